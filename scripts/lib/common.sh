@@ -67,7 +67,10 @@ ensure_sources() {
             (cd "$DEPS_DIR/src" && as_root apt-get update -qq && apt-get source -qq --download-only "$pkg=$ver" >/dev/null)
         local dsc
         dsc=$(ls "$DEPS_DIR/src/${pkg}_"*.dsc | head -n 1)
-        (cd "$DEPS_DIR/src" && dpkg-source -x "$dsc" "$dir" >/dev/null)
+        # apt has verified the files against the signed archive index; the
+        # maintainers' keys for the .dsc signatures are not on the machine.
+        (cd "$DEPS_DIR/src" && dpkg-source --no-check -x "$dsc" "$dir" >/dev/null 2>&1) ||
+            { log "unpacking $dsc failed"; exit 1; }
     done < "$ROOT/scripts/lib/third_party.lock"
 }
 
