@@ -2,6 +2,8 @@
 // Binary contract: declaration order is slot order (slots 0-7 are IComponent's).
 // The five SetValue overloads are declared adjacent and in slot order, which is
 // the layout this toolchain produces for them.
+// The boolean is one byte, stored and handed back exactly as the caller passed it:
+// a host may pass any non-zero byte for true.
 #pragma once
 
 #include <kavio/Component.h>
