@@ -94,7 +94,8 @@ configure_and_build() {
 XVFB_PID=""
 start_runtime() {
     mkdir -p "$WINEPREFIX"
-    (wineserver -p; wine cmd /c exit) </dev/null >/dev/null 2>&1
+    # -p fails harmlessly when a server for this prefix is already up.
+    (wineserver -p || true; wine cmd /c exit || true) </dev/null >/dev/null 2>&1
     if [ ! -f "$WINEPREFIX/.kvl-fonts" ]; then
         wine regedit "$ROOT/scripts/lib/fonts.reg" </dev/null >/dev/null 2>&1
         touch "$WINEPREFIX/.kvl-fonts"

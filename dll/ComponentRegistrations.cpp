@@ -1,0 +1,37 @@
+// The one place that registers the module's components. The order of this list is
+// the order of GetComponentIDs' answer, which the host relies on:
+//   0x01F00004 marquee, 0x01F0000D chat view, 0x01F0000E custom view,
+//   0x01F0000F compose list, 0x01F00003 draggable list, 0x01F00002 grid list,
+//   0x01F00008 image box, 0x01F00005 image combo box, 0x01F00006 image list,
+//   0x01F00009 tabbed web, 0x01F00012 web tab proxy, 0x01F00011 mini-browser window,
+//   0x01F0000A Blink browser, 0x01F00001 Trident browser, 0x01F00000 sample control,
+//   0x01F0000C user list, 0x01F0000B water progress, 0x01F00007 popup menu.
+// Each component contributes one registration function (its ComponentRegistrar,
+// then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
+#include "framework/registry/ModuleRegistry.h"
+
+#include <initializer_list>
+
+namespace {
+
+using ComponentRegistration = void (*)();
+
+constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
+};
+
+struct RegisterComponentsAtLoad {
+    RegisterComponentsAtLoad()
+    {
+        // The runtime calls this initialiser: nothing may escape it. A registration
+        // that fails leaves its component out and the others go on.
+        Kavio::InitModuleLock();
+        for (ComponentRegistration registration : kComponentRegistrations) {
+            try {
+                registration();
+            } catch (...) {
+            }
+        }
+    }
+} g_registerComponentsAtLoad;
+
+} // namespace
