@@ -1,0 +1,72 @@
+#include "host/log/CallLog.h"
+
+#include <windows.h>
+
+#include <cstdarg>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <string>
+
+namespace KavioHost {
+
+namespace {
+
+// A deque keeps earlier entries' storage in place while later ones are added,
+// so a pointer from CallLogEntry stays valid until ClearCallLog.
+struct Log {
+    std::mutex lock;
+    std::deque<std::wstring> entries;
+};
+
+Log& TheLog()
+{
+    static Log log;
+    return log;
+}
+
+} // namespace
+
+void LogCall(const wchar_t* object, const wchar_t* format, ...)
+{
+    wchar_t text[512];
+    int used = _snwprintf(text, 511, L"%ls.", object ? object : L"?");
+    if (used < 0)
+        used = 0;
+    text[511] = L'\0';
+    if (format && used < 511) {
+        va_list args;
+        va_start(args, format);
+        _vsnwprintf(text + used, 511 - used, format, args);
+        va_end(args);
+        text[511] = L'\0';
+    }
+    Log& log = TheLog();
+    std::lock_guard<std::mutex> guard(log.lock);
+    log.entries.emplace_back(text);
+}
+
+int CallLogSize()
+{
+    Log& log = TheLog();
+    std::lock_guard<std::mutex> guard(log.lock);
+    return static_cast<int>(log.entries.size());
+}
+
+const wchar_t* CallLogEntry(int index)
+{
+    Log& log = TheLog();
+    std::lock_guard<std::mutex> guard(log.lock);
+    if (index < 0 || index >= static_cast<int>(log.entries.size()))
+        return nullptr;
+    return log.entries[index].c_str();
+}
+
+void ClearCallLog()
+{
+    Log& log = TheLog();
+    std::lock_guard<std::mutex> guard(log.lock);
+    log.entries.clear();
+}
+
+} // namespace KavioHost

@@ -1,0 +1,106 @@
+// The host's control tree. Roots form the top-level sibling list; every
+// node's rectangle is relative to its parent (a root's to its window).
+#pragma once
+
+#include <windows.h>
+
+#include <kavio/ControlTree.h>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace KavioHost {
+
+class ControlTree final : public Kavio::IControlTree {
+public:
+    // `screenOrigin` answers where the window's (0, 0) lies on the screen.
+    explicit ControlTree(std::function<POINT()> screenOrigin);
+
+    void TreeReserved0() override {}
+    void TreeReserved1() override {}
+    void TreeReserved2() override {}
+    void TreeReserved3() override {}
+    void TreeReserved4() override {}
+    void TreeReserved5() override {}
+    void TreeReserved6() override {}
+    void TreeReserved7() override {}
+    void TreeReserved8() override {}
+    int AddRootNode(int handle, RECT rect) override;
+    int AddChildNode(int parent, int handle, RECT rect) override;
+    int InsertFirstChildNode(int parent, int handle, RECT rect) override;
+    int InsertChildNodeAfter(int parent, int sibling, int handle, RECT rect) override;
+    int SetParent(int handle, int parent) override;
+    void TreeReserved14() override {}
+    int MoveToTop(int handle) override;
+    int MoveAfter(int handle, int after) override;
+    void TreeReserved17() override {}
+    void TreeReserved18() override {}
+    int GetRoot() override;
+    void TreeReserved20() override {}
+    void TreeReserved21() override {}
+    int GetParent(int handle) override;
+    int GetLastChild(int handle) override;
+    int GetFirstChild(int handle) override;
+    int GetNextSibling(int handle) override;
+    int GetPrevSibling(int handle) override;
+    BOOL IsAncestorOf(int ancestor, int handle) override;
+    BOOL IsVisible(int handle) override;
+    BOOL IsSelfVisible(int handle) override;
+    BOOL IsDisabled(int handle) override;
+    void TreeReserved31() override {}
+    void TreeReserved32() override {}
+    int SetVisible(int handle, BOOL visible) override;
+    int SetDisabled(int handle, BOOL disabled) override;
+    int SetNodeFlag(int handle, int value) override;
+    int SetNodeFlag2(int handle, int value) override;
+    void TreeReserved37() override {}
+    int SetRect(int handle, const RECT* rect, int reserved) override;
+    void TreeReserved39() override {}
+    RECT* GetRect(int handle, int mode, RECT* out) override;
+    void TreeReserved41() override {}
+    void TreeReserved42() override {}
+    void TreeReserved43() override {}
+    void TreeReserved44() override {}
+    void TreeReserved45() override {}
+    int MapRect(int from, int to, RECT* rect) override;
+    int MapPoint(int from, int to, POINT* point) override;
+    BOOL IsSelfDisabled(int handle) override;
+
+    // Host-side queries: they leave no entry in the call log.
+    bool Has(int handle) const;
+    int ParentOf(int handle) const; // 0 for a root or an unknown handle
+    RECT RectOf(int handle) const;  // parent coordinates; empty when unknown
+    POINT OriginInRoot(int handle) const;
+    int NodeFlag(int handle) const;
+    int NodeFlag2(int handle) const;
+    const std::vector<int>& Roots() const { return m_roots; }
+    // The node's descendants, depth first; empty for an unknown handle.
+    std::vector<int> Subtree(int handle) const;
+    // Drops the node and its subtree (the host destroys a control).
+    void Remove(int handle);
+
+private:
+    struct Node {
+        int parent = 0; // 0: a root
+        std::vector<int> children;
+        RECT rect = {};
+        bool visible = true;
+        bool disabled = false;
+        int flag = 0;
+        int flag2 = 0;
+    };
+
+    int AddNode(int parent, int handle, RECT rect, int position);
+    std::vector<int>* SiblingsOf(int handle);
+    const Node* Find(int handle) const;
+    Node* Find(int handle);
+    bool OriginOf(int handle, POINT* out) const; // -1 screen, 0 window
+    int SiblingAt(int handle, int step);
+
+    std::function<POINT()> m_screenOrigin;
+    std::map<int, Node> m_nodes;
+    std::vector<int> m_roots;
+};
+
+} // namespace KavioHost

@@ -1,0 +1,100 @@
+// A whole stand-in host in one object: control tree, layer manager, UI
+// library, cursor manager, event hub, message sink, clock and the root
+// window's layer host, tied together by one UILibInfo that a control receives
+// in property 0x300009. Every service records the calls it receives in the
+// call log. Windowless by default; CreateRootWindow adds a real window that
+// shows the root surface.
+#pragma once
+
+#include <windows.h>
+
+#include <kavio/MessageSink.h>
+#include <kavio/UILib.h>
+
+#include "host/log/HostExport.h"
+#include "host/ui/LayerHost.h"
+#include "host/ui/UIClock.h"
+
+#include <memory>
+
+namespace KavioHost {
+
+class KAVIOHOST_API Host {
+public:
+    // The root surface is width x height pixels.
+    Host(int width, int height);
+    ~Host();
+    Host(const Host&) = delete;
+    Host& operator=(const Host&) = delete;
+
+    // The services, as a control sees them
+    Kavio::UILibInfo* Context();
+    Kavio::IUILib* UILib();
+    Kavio::IControlTree* Tree();
+    Kavio::ILayerManager* LayerManager();
+    Kavio::ICursorManager* CursorManager();
+    Kavio::IEventHub* EventHub();
+    Kavio::IUIMessageSink* MessageSink();
+    LayerHost& RootLayerHost();
+    UIClock& Clock();
+
+    // Pointer input. The cursor position is the host's own (screen
+    // coordinates, initially far outside any window) unless the system
+    // cursor is used.
+    void SetCursorPos(POINT screen);
+    void UseSystemCursor(bool use);
+    void SetHover(int handle);
+    int CurrentCursor() const; // last id given to SetCursor, -1 before any
+
+    // Observations of what controls told the host (no call-log entries)
+    BOOL IsNotifyEnabled(int handle) const; // TRUE until DisableNotify
+    DWORD EventValue(int handle, int index) const;
+    int NoteCount(int handle, int code) const;
+    int MessageCount() const; // bags received by the message sink
+    int LastMessage() const;  // key 0 of the last bag, 0 before any
+    int NodeFlag(int handle) const;
+    int NodeFlag2(int handle) const;
+
+    // Set-up
+    void SetScriptContext(void* context);
+    void SetRefuseRegistration(bool refuse);
+    void SetClockAvailable(bool available); // false: layer hosts answer no clock
+    void SetScreenOrigin(POINT origin);    // windowless hosts only
+    // A window of the control `handle` (a window control attaching itself):
+    // GetHWND answers it and the control's layers sit at (0, 0) of it.
+    void SetControlWindow(int handle, HWND window);
+    // The host most recently made and still alive, or null: for host parts,
+    // which the factory creates without a host context.
+    static Host* Current();
+    // Drops a control from the layer manager and the tree, with its subtree.
+    void RemoveControl(int handle);
+
+    // Child controls by component type, from a control module that exports
+    // CreateComponent(int id, unsigned creator id) as KVLCustom.dll does. The
+    // module stays loaded until the host goes; a second load is refused.
+    BOOL LoadControlModule(const wchar_t* path);
+    HMODULE ControlModule() const;
+    // Creates the component, hands it one bag with a copy of `properties`
+    // (may be null) plus the host context (0x300009), the parent handle
+    // (0x300063) and the name (5), then calls Create(0, window that shows the
+    // parent). Answers the control's handle; 0 when there is no module, no
+    // component, or the control did not register (it is then released).
+    int CreateChild(unsigned componentId, Kavio::IVariableParam* properties, const wchar_t* name, int parent);
+    // Releases a child made by CreateChild and, first, the children made
+    // below it; then drops their nodes. Other handles are ignored.
+    void DestroyChild(int handle);
+    // The first control below `parent` (0: anywhere) with that registered
+    // name, depth first in child order; 0 when none.
+    int FindChildByName(int parent, const wchar_t* name);
+
+    // A real top-level window whose client area shows the root surface; the
+    // host destroys it. Answers 0 when it cannot be made (no display).
+    HWND CreateRootWindow(const wchar_t* title);
+    HWND RootWindow() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace KavioHost

@@ -1,0 +1,14 @@
+// The host's own property bag: the bags that the host builds (delivered
+// messages, test fixtures). Released with Release(any), which deletes it.
+#pragma once
+
+#include <kavio/VariableParam.h>
+
+#include "host/log/HostExport.h"
+
+namespace KavioHost {
+
+// A new empty bag; the caller releases it with Release(0).
+KAVIOHOST_API Kavio::IVariableParam* NewBag();
+
+} // namespace KavioHost

@@ -1,0 +1,163 @@
+// Small stand-ins for the library side: a control core that records the
+// messages the host delivers, and a layer that paints one solid colour.
+#pragma once
+
+#include <windows.h>
+
+#include <kavio/ControlCore.h>
+#include <kavio/Layer.h>
+#include <kavio/VariableParam.h>
+
+#include "host/log/CallLog.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+struct DeliveredMessage {
+    std::string slot; // "HandleMessage" or "DispatchMessageEvent"
+    int message;
+    unsigned wParam;
+    unsigned lParam;
+};
+
+class FakeCore final : public Kavio::IControlCore {
+public:
+    std::vector<DeliveredMessage> delivered;
+    BOOL handleAnswer = FALSE;
+
+    Kavio::IControlCore* SetOwnerControl(Kavio::IControl*, int, int) override { return this; }
+    void SetLayerHost(Kavio::ILayerHost*, Kavio::IUpdateLock*) override {}
+    Kavio::ILayerHost* GetLayerHost() override { return nullptr; }
+    Kavio::IUpdateLock* GetUpdateLock() override { return nullptr; }
+    BOOL HitTest(int, int, int) override { return 1; }
+    BOOL HandleMessage(Kavio::IVariableParam* msg) override
+    {
+        delivered.push_back({"HandleMessage", msg->GetInt(0, 0), msg->GetDword(1, 0), msg->GetDword(2, 0)});
+        return handleAnswer;
+    }
+    void InitLayers(RECT*) override {}
+    void MoveLayers(const POINT*) override {}
+    void ShowLayers(BOOL, int) override {}
+    void RemoveAllLayers() override {}
+    int GetLayerCount() override { return 0; }
+    Kavio::ILayer* GetFirstLayer() override { return nullptr; }
+    Kavio::ILayer* GetLastLayer() override { return nullptr; }
+    Kavio::ILayer* GetFirstLayer2() override { return nullptr; }
+    Kavio::ILayer* GetLastLayer2() override { return nullptr; }
+    void Reserved15() override {}
+    int Reserved16() override { return 0; }
+    int Reserved17() override { return 0; }
+    void SetClipToClient(int) override {}
+    int GetClipToClient() override { return 0; }
+    void UpdateClipRect() override {}
+    RECT* GetClipRect(RECT* out) override { *out = RECT{}; return out; }
+    void OnRectChanged(const RECT*, const RECT*) override {}
+    int Reserved23() override { return 0; }
+    BOOL GetEventScriptName(int, wchar_t*, int) override { return 0; }
+    Kavio::IMultiStateBGLayer* GetBackgroundLayer() override { return nullptr; }
+    int Reserved26() override { return 0; }
+    Kavio::IWinControl* GetWinControl() override { return nullptr; }
+    int Reserved28() override { return 0; }
+    int Reserved29() override { return 0; }
+    BOOL HasCapture() override { return 0; }
+    BOOL HasFocus() override { return 0; }
+    void SetLayersAlpha(BYTE) override {}
+    void SetLayersVisible(BOOL, BOOL) override {}
+    int Reserved34() override { return 0; }
+    int Reserved35() override { return 0; }
+    int Reserved36() override { return 0; }
+    int Reserved37() override { return 0; }
+    int Reserved38() override { return 0; }
+    void Reserved39(int) override {}
+    int Reserved40() override { return 0; }
+    BOOL IsTopMost() override { return 0; }
+    int Reserved42() override { return 0; }
+    void Reserved43(int) override {}
+    Kavio::IControlCore* SetRoot(BOOL) override { return this; }
+    BOOL IsRoot() override { return 0; }
+    int Reserved46() override { return 0; }
+    void Reserved47(int, int, int, int) override {}
+    BOOL IsDragEnabled() override { return 0; }
+    int Reserved49(int) override { return 0; }
+    BOOL IsPinnedOnTop() override { return 0; }
+    void RefreshLayersVisibility(int) override {}
+    void AddEventListener(int, Kavio::IUILibEvent2*) override {}
+    void RemoveEventListener(int, Kavio::IUILibEvent2*) override {}
+    void DispatchMessageEvent(int message, Kavio::IVariableParam* msg) override
+    {
+        delivered.push_back({"DispatchMessageEvent", message, msg->GetDword(1, 0), msg->GetDword(2, 0)});
+    }
+    int FireEvent(int, Kavio::IVariableParam*, int, const wchar_t*, ...) override { return 0; }
+    void CallScriptWithSelf(const char*, const char*, ...) override {}
+    int FireEventDefault(int, Kavio::IVariableParam*, int) override { return 0; }
+    int Reserved58(int, int, int) override { return 0; }
+    Kavio::IControlCore* SetEventSink(Kavio::IUIMessageSink*) override { return this; }
+    Kavio::IUIMessageSink* GetEventSink() override { return nullptr; }
+    void CopyLayerList(Kavio::LayerList*) override {}
+};
+
+// A width x height block of one colour (0xAARRGGBB) written straight into
+// the surface's bits, clipped to the surface.
+class SolidLayer final : public Kavio::ILayer {
+public:
+    SolidLayer(int width, int height, DWORD argb) : m_width(width), m_height(height), m_color(argb) {}
+
+    int draws = 0;
+    BOOL visible = TRUE;
+    std::function<void()> onDraw;
+
+    void LayerReserved0() override {}
+    void Draw(Kavio::IUICanvas* surface, int x, int y) override
+    {
+        ++draws;
+        if (onDraw)
+            onDraw();
+        GdiFlush();
+        auto* bits = static_cast<unsigned char*>(surface->GetBits());
+        for (int row = y; row < y + m_height; ++row)
+            for (int col = x; col < x + m_width; ++col)
+                if (row >= 0 && col >= 0 && row < surface->GetHeight() && col < surface->GetWidth())
+                    reinterpret_cast<DWORD*>(bits + row * surface->GetStride())[col] = m_color;
+    }
+    int GetWidth() override { return m_width; }
+    int GetHeight() override { return m_height; }
+    void LayerReserved4() override {}
+    void LayerReserved5() override {}
+    void SetAlpha(BYTE) override {}
+    BOOL IsVisible() override { return visible; }
+    void LayerReserved8() override {}
+    void SetVisible(BOOL show) override { visible = show; }
+    int HitTest(int, int) override { return 1; }
+    void SetOwner(int, int) override {}
+    void SetClipRect(const RECT*) override {}
+    void LayerReserved13() override {}
+    void LayerReserved14() override {}
+    void LayerReserved15() override {}
+    void LayerReserved16() override {}
+    void LayerReserved17() override {}
+    void LayerReserved18() override {}
+    int GetOrderFlags() override { return 0; }
+    void LayerReserved20() override {}
+    int GetOrderFlags2() override { return 0; }
+    void LayerReserved22() override {}
+    void LayerReserved23() override {}
+    void SetOwnerCore(Kavio::IControlCore*) override {}
+
+private:
+    int m_width;
+    int m_height;
+    DWORD m_color;
+};
+
+// The call-log entries that begin with `prefix`, in order.
+inline std::vector<std::wstring> LogEntries(const std::wstring& prefix = L"")
+{
+    std::vector<std::wstring> out;
+    for (int i = 0; i < KavioHost::CallLogSize(); ++i) {
+        std::wstring entry = KavioHost::CallLogEntry(i);
+        if (entry.compare(0, prefix.size(), prefix) == 0)
+            out.push_back(entry);
+    }
+    return out;
+}
