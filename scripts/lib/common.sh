@@ -93,13 +93,8 @@ configure_and_build() {
 # has; start them detached so ctest and friends never wait on them.
 XVFB_PID=""
 start_runtime() {
-    mkdir -p "$WINEPREFIX"
-    # -p fails harmlessly when a server for this prefix is already up.
-    (wineserver -p || true; wine cmd /c exit || true) </dev/null >/dev/null 2>&1
-    if [ ! -f "$WINEPREFIX/.kvl-fonts" ]; then
-        wine regedit "$ROOT/scripts/lib/fonts.reg" </dev/null >/dev/null 2>&1
-        touch "$WINEPREFIX/.kvl-fonts"
-    fi
+    # The display comes first: wine's desktop process, started with the
+    # server, keeps the display it found.
     if [ -z "${DISPLAY:-}" ]; then
         local n=99
         while [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
@@ -109,6 +104,13 @@ start_runtime() {
         for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
     fi
     trap stop_runtime EXIT
+    mkdir -p "$WINEPREFIX"
+    # -p fails harmlessly when a server for this prefix is already up.
+    (wineserver -p || true; wine cmd /c exit || true) </dev/null >/dev/null 2>&1
+    if [ ! -f "$WINEPREFIX/.kvl-fonts" ]; then
+        wine regedit "$ROOT/scripts/lib/fonts.reg" </dev/null >/dev/null 2>&1
+        touch "$WINEPREFIX/.kvl-fonts"
+    fi
 }
 
 stop_runtime() {

@@ -1,0 +1,160 @@
+// The image box (a picture at its own size or at a display size) and the
+// multi-state image box (a picture with a selected state). Pictures come
+// from the imaging kit: any format it reads, drawn with their transparency.
+#include "host/parts/Paint.h"
+#include "host/parts/PartBase.h"
+#include "host/parts/Parts.h"
+
+#include "platform/imaging/Picture.h"
+
+namespace KavioHost {
+
+namespace {
+
+// Draws the picture stretched to `target`, touching only `area`.
+void DrawPicture(const Imaging::Picture& picture, HDC dc, const RECT& target, const RECT& area)
+{
+    if (!picture.IsValid() || !dc)
+        return;
+    ScopedClip clip(dc, area);
+    picture.Draw(dc, target);
+}
+
+// Loads, or empties the picture when `path` names no readable picture.
+bool LoadPicture(Imaging::Picture& picture, const wchar_t* path)
+{
+    if (path && *path && picture.Load(path))
+        return true;
+    picture.Destroy();
+    return false;
+}
+
+class CImageBox final : public TLayerPart<Kavio::IVornImageBox> {
+public:
+    CImageBox() : TLayerPart(Kavio::CID_VORN_IMAGE_BOX, L"ImageBox") {}
+
+    int SetImage(const wchar_t* path) override
+    {
+        LogCall(Name(), L"SetImage(%ls)", path ? path : L"null");
+        return Load(path);
+    }
+    void SetProperties(Kavio::IVariableParam* bag) override
+    {
+        Log(bag ? L"SetProperties(bag)" : L"SetProperties(null)");
+        if (bag && bag->HasString(Kavio::PROP_IMAGE))
+            Load(bag->GetStringPtr(Kavio::PROP_IMAGE));
+    }
+    void Reserved27() override { Log(L"Reserved27()"); }
+    void Reserved28() override { Log(L"Reserved28()"); }
+    void Reserved29() override { Log(L"Reserved29()"); }
+    void SetDisplaySize(int mode, int width, int height) override
+    {
+        LogCall(Name(), L"SetDisplaySize(%d,%d,%d)", mode, width, height);
+        m_stretch = mode == 1;
+        m_displayWidth = width;
+        m_displayHeight = height;
+        Resize();
+    }
+    void Reserved31() override { Log(L"Reserved31()"); }
+    void Reserved32() override { Log(L"Reserved32()"); }
+    void Reserved33() override { Log(L"Reserved33()"); }
+    void Reserved34() override { Log(L"Reserved34()"); }
+    void Reserved35() override { Log(L"Reserved35()"); }
+    void Reserved36() override { Log(L"Reserved36()"); }
+    void Reserved37() override { Log(L"Reserved37()"); }
+    void Reserved38() override { Log(L"Reserved38()"); }
+    void Reserved39() override { Log(L"Reserved39()"); }
+    void Reserved40() override { Log(L"Reserved40()"); }
+    void Reserved41() override { Log(L"Reserved41()"); }
+    void Reserved42() override { Log(L"Reserved42()"); }
+    void Reserved43() override { Log(L"Reserved43()"); }
+    void Reserved44() override { Log(L"Reserved44()"); }
+    void Reserved45() override { Log(L"Reserved45()"); }
+    void Reserved46() override { Log(L"Reserved46()"); }
+    void Reserved47() override { Log(L"Reserved47()"); }
+    void Reserved48() override { Log(L"Reserved48()"); }
+    void Reserved49() override { Log(L"Reserved49()"); }
+    void Reserved50() override { Log(L"Reserved50()"); }
+    void Reserved51() override { Log(L"Reserved51()"); }
+    int SetImageEx(int a, int b) override
+    {
+        const auto* path = reinterpret_cast<const wchar_t*>(static_cast<INT_PTR>(a));
+        LogCall(Name(), L"SetImageEx(%ls,%d)", path ? path : L"null", b);
+        if (!b)
+            m_stretch = false;
+        return Load(path);
+    }
+
+private:
+    int Load(const wchar_t* path)
+    {
+        const bool loaded = LoadPicture(m_picture, path);
+        Resize();
+        return loaded ? 1 : 0;
+    }
+    void Resize()
+    {
+        if (m_stretch)
+            SetSizeOf(m_displayWidth, m_displayHeight);
+        else
+            SetSizeOf(m_picture.Width(), m_picture.Height());
+    }
+    void DrawContent(Kavio::IUICanvas* surface, int x, int y, const RECT& area) override
+    {
+        DrawPicture(m_picture, surface->GetDC(), RECT{x, y, x + DisplayWidth(), y + DisplayHeight()}, area);
+    }
+    int DisplayWidth() const { return m_stretch ? m_displayWidth : m_picture.Width(); }
+    int DisplayHeight() const { return m_stretch ? m_displayHeight : m_picture.Height(); }
+
+    Imaging::Picture m_picture;
+    bool m_stretch = false;
+    int m_displayWidth = 0;
+    int m_displayHeight = 0;
+};
+
+class CStateImageBox final : public TLayerPart<Kavio::IMultiStateImageBox> {
+public:
+    CStateImageBox() : TLayerPart(Kavio::CID_MULTISTATE_IMAGE_BOX, L"StateImageBox") {}
+
+    // This stand-in draws the whole picture in every state.
+    void SelectState(int state) override { LogCall(Name(), L"SelectState(%d)", state); }
+    int SetImage(const wchar_t* path) override
+    {
+        LogCall(Name(), L"SetImage(%ls)", path ? path : L"null");
+        return Load(path);
+    }
+    void SetProperties(Kavio::IVariableParam* bag) override
+    {
+        Log(bag ? L"SetProperties(bag)" : L"SetProperties(null)");
+        if (bag && bag->HasString(Kavio::PROP_IMAGE))
+            Load(bag->GetStringPtr(Kavio::PROP_IMAGE));
+    }
+
+private:
+    int Load(const wchar_t* path)
+    {
+        const bool loaded = LoadPicture(m_picture, path);
+        SetSizeOf(m_picture.Width(), m_picture.Height());
+        return loaded ? 1 : 0;
+    }
+    void DrawContent(Kavio::IUICanvas* surface, int x, int y, const RECT& area) override
+    {
+        DrawPicture(m_picture, surface->GetDC(), RECT{x, y, x + m_picture.Width(), y + m_picture.Height()}, area);
+    }
+
+    Imaging::Picture m_picture;
+};
+
+} // namespace
+
+Kavio::IComponent* CreateImageBox()
+{
+    return static_cast<Kavio::IVornImageBox*>(new CImageBox);
+}
+
+Kavio::IComponent* CreateStateImageBox()
+{
+    return static_cast<Kavio::IMultiStateImageBox*>(new CStateImageBox);
+}
+
+} // namespace KavioHost

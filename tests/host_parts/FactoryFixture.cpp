@@ -1,0 +1,12 @@
+#include "tests/host_parts/FactoryFixture.h"
+
+namespace hostparts {
+
+HMODULE FactoryTest::s_module = nullptr;
+FactoryTest::CreateProc FactoryTest::s_create = nullptr;
+FactoryTest::SwitchProc FactoryTest::s_setSwitch = nullptr;
+FactoryTest::ResetProc FactoryTest::s_reset = nullptr;
+FactoryTest::FileLogProc FactoryTest::s_enableFileLog = nullptr;
+FactoryTest::LivePartsProc FactoryTest::s_liveParts = nullptr;
+
+} // namespace hostparts

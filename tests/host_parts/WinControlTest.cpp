@@ -1,0 +1,140 @@
+// The window control: a real window under its parent, placed, shown,
+// enabled and destroyed with the part; its layer host paints the layers.
+// Needs a display.
+#include "tests/host_parts/FactoryFixture.h"
+
+#include <kavio/VariableParam.h>
+
+#include <kavio/LayerManager.h>
+
+#include "host/ui/Host.h"
+#include "host/ui/HostBag.h"
+#include "host/ui/LayerHost.h"
+
+namespace hostparts {
+namespace {
+
+class WinControl : public FactoryTest {
+protected:
+    void SetUp() override
+    {
+        FactoryTest::SetUp();
+        m_parent = CreateWindowExW(0, L"STATIC", L"parent", WS_OVERLAPPEDWINDOW, 100, 100, 300, 200, nullptr, nullptr,
+                                   nullptr, nullptr);
+        ASSERT_NE(m_parent, nullptr) << "no display?";
+        m_part = Create(kWinControl);
+        ASSERT_NE(m_part, nullptr);
+    }
+    void TearDown() override
+    {
+        if (m_part)
+            Release(m_part);
+        DestroyWindow(m_parent);
+        FactoryTest::TearDown();
+    }
+
+    HWND Window() { return CallSlot<HWND>(m_part, 10); }
+
+    HWND m_parent = nullptr;
+    void* m_part = nullptr;
+};
+
+TEST_F(WinControl, CreatesPlacesShowsAndDestroysItsWindow)
+{
+    EXPECT_EQ(Window(), nullptr);
+    RECT rect{10, 20, 110, 70};
+    EXPECT_EQ(CallSlot<int>(m_part, 11, &rect, &rect), 0) << "no window to move yet";
+
+    ASSERT_EQ(CallSlot<int>(m_part, 9, 0x82000000u, 0u, m_parent), 1);
+    const HWND window = Window();
+    ASSERT_TRUE(IsWindow(window));
+    EXPECT_EQ(GetWindow(window, GW_OWNER), m_parent);
+    EXPECT_EQ(CallSlot<int>(m_part, 9, 0x82000000u, 0u, m_parent), 0) << "one window per control";
+
+    EXPECT_EQ(CallSlot<int>(m_part, 11, &rect, &rect), 1);
+    POINT origin{10, 20};
+    ClientToScreen(m_parent, &origin);
+    RECT placed{};
+    GetWindowRect(window, &placed);
+    EXPECT_EQ(placed.left, origin.x);
+    EXPECT_EQ(placed.top, origin.y);
+    EXPECT_EQ(placed.right - placed.left, 100);
+    EXPECT_EQ(placed.bottom - placed.top, 50);
+
+    CallSlot<void>(m_part, 12, 5);
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(CallSlot<int>(m_part, 14, 0, 0), 1);
+    CallSlot<void>(m_part, 12, 0);
+    EXPECT_FALSE(IsWindowVisible(window));
+
+    EXPECT_EQ(CallSlot<int>(m_part, 13, 0), 1);
+    EXPECT_FALSE(IsWindowEnabled(window));
+    EXPECT_EQ(CallSlot<int>(m_part, 13, 1), 1);
+    EXPECT_TRUE(IsWindowEnabled(window));
+
+    Release(m_part);
+    m_part = nullptr;
+    EXPECT_FALSE(IsWindow(window));
+}
+
+TEST_F(WinControl, LayerHostPaintsTheLayersAtTheWindowSize)
+{
+    ASSERT_EQ(CallSlot<int>(m_part, 9, 0x82000000u, 0u, m_parent), 1);
+    RECT rect{0, 0, 40, 30};
+    CallSlot<int>(m_part, 11, &rect, &rect);
+    auto* host = static_cast<KavioHost::LayerHost*>(CallSlot<Kavio::ILayerHost*>(m_part, 16));
+    ASSERT_NE(host, nullptr);
+    EXPECT_EQ(static_cast<Kavio::IUpdateLock*>(host), CallSlot<Kavio::IUpdateLock*>(m_part, 17));
+    EXPECT_EQ(host->Surface().GetWidth(), 40);
+    EXPECT_EQ(host->Surface().GetHeight(), 30);
+
+    void* background = Create(kBackground);
+    void* layer = static_cast<char*>(background) - 4;
+    Kavio::IVariableParam* bag = KavioHost::NewBag();
+    bag->SetInt(0x200000, 1);
+    bag->SetDword(0x20000a, RGB(0, 0, 200));
+    CallSlot<void>(layer, 26, bag);
+    bag->Release(0);
+    CallSlot<void>(layer, 27, 40, 30);
+    host->AddLayer(static_cast<Kavio::ILayer*>(layer), 0, 0, 2);
+    host->Paint();
+    EXPECT_EQ(host->Surface().Pixel(39, 29) & 0xFFFFFF, 0x0000C8u);
+    host->RemoveLayer(static_cast<Kavio::ILayer*>(layer));
+    Release(background);
+}
+
+TEST_F(WinControl, WithoutAWindowTheOperationsDoNothing)
+{
+    EXPECT_EQ(CallSlot<int>(m_part, 13, 1), 0);
+    EXPECT_EQ(CallSlot<int>(m_part, 14, 0, 0), 0);
+    EXPECT_EQ(CallSlot<int>(m_part, 23), 0);
+    CallSlot<void>(m_part, 12, 5);
+    CallSlot<void>(m_part, 19);
+    CallSlot<void>(m_part, 21);
+    CallSlot<void>(m_part, 22);
+    CallSlot<void>(m_part, 24);
+    EXPECT_EQ(LogOf(L"WinControl1.").size(), 8u);
+}
+
+// With a stand-in host, the sink is the host's and the window is tied to
+// the attached control's handle, also when the handle comes first.
+TEST_F(WinControl, SinkAndWindowTieAreTheHosts)
+{
+    KavioHost::Host host(50, 50);
+    EXPECT_EQ(CallSlot<Kavio::IUIMessageSink*>(m_part, 27), host.MessageSink());
+    Kavio::ILayerManager* manager = host.LayerManager();
+    int standIn = 0; // the manager only keeps the control and core pointers here
+    const int handle = manager->RegisterControl(L"win", 0, reinterpret_cast<Kavio::IControl*>(&standIn),
+                                                reinterpret_cast<Kavio::IControlCore*>(&standIn));
+    ASSERT_NE(handle, 0);
+    CallSlot<void>(m_part, 18, handle);
+    EXPECT_EQ(manager->GetHWND(handle), nullptr);
+    ASSERT_EQ(CallSlot<int>(m_part, 9, 0x82000000u, 0u, m_parent), 1);
+    EXPECT_EQ(manager->GetHWND(handle), Window());
+    Release(m_part);
+    m_part = nullptr;
+    EXPECT_EQ(manager->GetHWND(handle), nullptr) << "the tie goes with the window";
+}
+
+} // namespace
+} // namespace hostparts
