@@ -1,0 +1,112 @@
+// CEventCore: the core every windowless control embeds. Turns window messages
+// into UI events, binds script functions to event codes from property bags,
+// passes the hub settings to the host, and fires every event along one chain:
+// host event hub, bound script, host layer manager, native listeners.
+//
+// Re-entrancy: a script or listener may release the control in the middle of
+// the chain. FireEvent and DispatchMessageEvent hold the control alive until
+// they return (see CoreHold); neither touches the core after the hold ends.
+#pragma once
+
+#include "framework/core/LayerCore.h"
+
+#include <cstdarg>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace Kavio {
+
+// UI event types of the framework.
+constexpr int UIEVENT_MESSAGE = 0x300010;
+constexpr int UIEVENT_SHOWN = 0x300012;
+constexpr int UIEVENT_HIDDEN = 0x300013;
+constexpr int UIEVENT_FADEIN_END = 0x300016;
+constexpr int UIEVENT_FADEOUT_END = 0x300017;
+constexpr int UIEVENT_BEFORE_SHOW = 0x30003B;
+
+// Event codes of the framework; a control numbers its own from 42.
+enum FrameworkEventCode : int {
+    EVENT_NO_SCRIPT = -1,
+    OnCreate = 3,
+    OnShowing = 5,
+    OnShow = 6,
+    OnHide = 7,
+    OnMouseHover = 11,
+    OnMouseLeave = 12,
+    OnMouseMove = 13,
+    OnMouseWheel = 14,
+    OnLButtonDown = 15,
+    OnLButtonUp = 16,
+    OnRButtonDown = 17,
+    OnRButtonUp = 18,
+    OnLButtonDblClk = 19,
+    OnChar = 20,
+    OnKeyDown = 21,
+    OnKeyUp = 22,
+    OnSetFocus = 24,
+    OnKillFocus = 25,
+    OnCaptureChanged = 26,
+    OnFadeInEnd = 27,
+    OnFadeOutEnd = 28,
+    FirstControlEventCode = 42,
+};
+
+// Keys of a message bag and of every event bag.
+constexpr unsigned MSGKEY_MESSAGE = 0;
+constexpr unsigned MSGKEY_WPARAM = 1;
+constexpr unsigned MSGKEY_LPARAM = 2;
+constexpr unsigned EVENTKEY_TYPE = 4;
+
+struct WindowMessage {
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+
+// Reads the message keys of a message bag without removing them, so that the
+// event core still sees wParam and lParam after a control's HandleMessage.
+// False for a null bag.
+bool ReadWindowMessage(IVariableParam* msg, WindowMessage* out);
+
+class CEventCore : public CLayerCore {
+public:
+    CEventCore() = default;
+
+    BOOL GetEventScriptName(int code, wchar_t* out, int count) override;            // 24
+    void AddEventListener(int eventType, IUILibEvent2* listener) override;           // 52
+    void RemoveEventListener(int eventType, IUILibEvent2* listener) override;        // 53
+    void DispatchMessageEvent(int message, IVariableParam* msg) override;            // 54
+    int FireEvent(int eventType, IVariableParam* args, int code, const wchar_t* format, ...) override; // 55
+    void CallScriptWithSelf(const char* function, const char* format, ...) override; // 56
+    int FireEventDefault(int eventType, IVariableParam* args, int code) override;    // 57
+    void SetProperty(IVariableParam* bag) override;                                  // 64
+    void NotifyBeforeShow() override;                                                // 110
+    void NotifyShowChanged(BOOL shown) override;                                     // 111
+
+    // Not numbered.
+    void LoadScriptBindings(IVariableParam* bag);
+    void ApplyHubProperties(IVariableParam* bag);
+    // Calls a named host script function; the arguments pass untouched.
+    void CallScript(const char* function, const char* format, ...);
+    BOOL HasListener(int eventType, IUILibEvent2* listener);
+    BOOL HasListeners(int eventType);
+    static BOOL IsCtrlDown();
+    static BOOL IsShiftDown();
+    static BOOL IsAltDown();
+
+protected:
+    ~CEventCore() = default;
+
+    // The "o" argument of script calls; null without a context.
+    void* ScriptObject() const;
+
+    std::map<int, std::wstring> m_mapScriptFunctions;
+    std::map<int, std::vector<IUILibEvent2*>> m_mapEventListeners;
+
+private:
+    void CallBoundScript(int code, const wchar_t* format, va_list args);
+    void ForwardWheel(int message, WPARAM wParam, LPARAM lParam);
+};
+
+} // namespace Kavio

@@ -1,0 +1,96 @@
+#include "tests/core/CoreFixture.h"
+
+#include "framework/registry/ModuleRegistry.h"
+
+#include <cwchar>
+
+namespace coretest {
+
+KavioHost::CHostServices& Services()
+{
+    static KavioHost::CHostServices services;
+    static KavioHost::HostServiceBlock block;
+    static const bool published = [] {
+        Kavio::SetDllSafeFlag(1);
+        return block.Publish(&services);
+    }();
+    (void)published;
+    return services;
+}
+
+std::vector<std::wstring> Take(std::initializer_list<const wchar_t*> prefixes)
+{
+    std::vector<std::wstring> entries;
+    for (int i = 0; i < KavioHost::CallLogSize(); ++i) {
+        const std::wstring entry = KavioHost::CallLogEntry(i);
+        bool keep = prefixes.size() == 0;
+        for (const wchar_t* prefix : prefixes)
+            keep = keep || entry.rfind(prefix, 0) == 0;
+        if (keep)
+            entries.push_back(entry);
+    }
+    KavioHost::ClearCallLog();
+    return entries;
+}
+
+std::wstring Hex(const void* p)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"0x%08X", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(p)));
+    return text;
+}
+
+std::unique_ptr<Kavio::CVariableParam2> HostBag(KavioHost::Host& host, int parent, const wchar_t* name)
+{
+    auto bag = std::make_unique<Kavio::CVariableParam2>();
+    bag->SetDword(0x300009, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(host.Context())));
+    bag->SetDword(0x300063, static_cast<unsigned>(parent));
+    if (name)
+        bag->SetString(5, name);
+    return bag;
+}
+
+CoreTest::CoreTest()
+{
+    Services().Logger().Clear();
+    Services().Dispatcher().Clear();
+    Services().Dispatcher().SetResult(false);
+    host.SetScriptContext(reinterpret_cast<void*>(0x5C));
+    KavioHost::ClearCallLog();
+}
+
+CoreTest::~CoreTest()
+{
+    ReleaseAll();
+}
+
+TestControl* CoreTest::Make(int parent, const wchar_t* name, RECT rect)
+{
+    auto* control = new TestControl;
+    made.push_back(control->Control());
+    auto bag = HostBag(host, parent, name);
+    bag->SetInt(0x100001, rect.left);
+    bag->SetInt(0x100002, rect.top);
+    bag->SetInt(0x100003, rect.right - rect.left);
+    bag->SetInt(0x100004, rect.bottom - rect.top);
+    control->SetProperty(bag.get());
+    control->Create(0, nullptr);
+    return control;
+}
+
+TestLayer& CoreTest::Layer(const wchar_t* name, int width, int height)
+{
+    layers.push_back(std::make_unique<TestLayer>(name, width, height));
+    return *layers.back();
+}
+
+void CoreTest::ReleaseAll()
+{
+    while (!made.empty()) {
+        Kavio::IControl* control = made.back();
+        made.pop_back();
+        control->Release(0);
+    }
+}
+
+} // namespace coretest

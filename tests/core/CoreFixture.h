@@ -1,0 +1,167 @@
+// Shared fixture of the core tests: a stand-in host, the host service object
+// published for the whole process, recording layers and the test controls.
+#pragma once
+
+#include "framework/bag/VariableParam2.h"
+#include "framework/core/WinCore.h"
+#include "framework/scaffold/CustomImpl.h"
+#include "host/log/CallLog.h"
+#include "host/services/HostServices.h"
+#include "host/ui/Host.h"
+#include "tests/support/SlotCall.h"
+
+#include <kavio/Layer.h>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace coretest {
+
+constexpr unsigned kTestControlId = 0x01F0F001;
+constexpr unsigned kTestWinControlId = 0x01F0F002;
+
+// The host service object, published once: the library keeps the first one it finds.
+KavioHost::CHostServices& Services();
+
+// Call-log entries since the last Take, optionally only those starting with one of the prefixes.
+std::vector<std::wstring> Take(std::initializer_list<const wchar_t*> prefixes = {});
+std::wstring Hex(const void* p); // as the host prints objects: 0x%08X
+
+// A layer that records what the core asks of it.
+class TestLayer : public Kavio::ILayer {
+public:
+    TestLayer(const wchar_t* name, int width, int height) : m_name(name), m_width(width), m_height(height) {}
+
+    void LayerReserved0() override {}
+    void Draw(Kavio::IUICanvas*, int x, int y) override { Log(L"Draw(%d,%d)", x, y); }
+    int GetWidth() override { return m_width; }
+    int GetHeight() override { return m_height; }
+    void LayerReserved4() override {}
+    void LayerReserved5() override {}
+    void SetAlpha(BYTE alpha) override { Log(L"SetAlpha(%d)", alpha); }
+    BOOL IsVisible() override { return m_visible; }
+    void LayerReserved8() override {}
+    void SetVisible(BOOL show) override
+    {
+        Log(L"SetVisible(%d)", show);
+        m_visible = show != 0;
+    }
+    int HitTest(int x, int y) override
+    {
+        Log(L"HitTest(%d,%d)", x, y);
+        return hitAnswer;
+    }
+    void SetOwner(int owner, int reserved) override { Log(L"SetOwner(%d,%d)", owner, reserved); }
+    void SetClipRect(const RECT* clip) override
+    {
+        Log(L"SetClipRect({%ld,%ld,%ld,%ld})", clip->left, clip->top, clip->right, clip->bottom);
+    }
+    void LayerReserved13() override {}
+    void LayerReserved14() override {}
+    void LayerReserved15() override {}
+    void LayerReserved16() override {}
+    void LayerReserved17() override {}
+    void LayerReserved18() override {}
+    int GetOrderFlags() override { return 0; }
+    void LayerReserved20() override {}
+    int GetOrderFlags2() override { return 0; }
+    void LayerReserved22() override {}
+    void LayerReserved23() override {}
+    void SetOwnerCore(Kavio::IControlCore*) override { Log(L"SetOwnerCore()"); }
+
+    int hitAnswer = 1;
+
+private:
+    template <class... Args>
+    void Log(const wchar_t* format, Args... args)
+    {
+        KavioHost::LogCall(m_name.c_str(), format, args...);
+    }
+
+    std::wstring m_name;
+    int m_width;
+    int m_height;
+    bool m_visible = true;
+};
+
+struct ITestControl : Kavio::IControl {
+    virtual int Own65() = 0; // 65
+    virtual int Own66() = 0; // 66
+
+protected:
+    ~ITestControl() = default;
+};
+
+} // namespace coretest
+
+namespace Kavio {
+template <>
+struct ControlRow<coretest::kTestControlId> {
+    static constexpr ControlInfo value{coretest::kTestControlId, 67, L"ITestControl"};
+};
+template <>
+struct ControlRow<coretest::kTestWinControlId> {
+    static constexpr ControlInfo value{coretest::kTestWinControlId, 67, L"ITestWinControl"};
+};
+} // namespace Kavio
+
+namespace coretest {
+
+// A bare control on a core: logs its finalisation and destruction, and reads
+// the message keys in HandleMessage the way controls do.
+template <class Core, unsigned ID>
+class TestControlOn final : public Kavio::TCustomImpl<ITestControl, TestControlOn<Core, ID>, Core, ID> {
+public:
+    ~TestControlOn() { KavioHost::LogCall(L"TestControl", L"~TestControl()"); }
+
+    int Own65() override { return 65; }
+    int Own66() override { return 66; }
+
+    BOOL HandleMessage(Kavio::IVariableParam* msg) override
+    {
+        Kavio::ReadWindowMessage(msg, &lastMessage);
+        return 0;
+    }
+
+    void ComponentFinalize() override
+    {
+        if (!this->EnterFinalize())
+            return;
+        KavioHost::LogCall(L"TestControl", L"ComponentFinalize()");
+        this->FinalizeCore();
+    }
+
+    Kavio::IControlCore* Core_() { return static_cast<Kavio::IControlCore*>(this); }
+    Kavio::IControl* Control() { return static_cast<Kavio::IControl*>(this); }
+    Kavio::UILibInfo* ContextOf() { return this->m_pUILibInfo; }
+
+    Kavio::WindowMessage lastMessage = {};
+};
+
+using TestControl = TestControlOn<Kavio::CEventCore, kTestControlId>;
+using TestWinControl = TestControlOn<Kavio::CWinCore, kTestWinControlId>;
+
+// The first bag a host hands a control.
+std::unique_ptr<Kavio::CVariableParam2> HostBag(KavioHost::Host& host, int parent, const wchar_t* name);
+
+class CoreTest : public ::testing::Test {
+protected:
+    CoreTest();
+    ~CoreTest() override;
+
+    // Creates a test control in the host under `parent` (0: a root).
+    TestControl* Make(int parent, const wchar_t* name, RECT rect = RECT{0, 0, 100, 50});
+    // Releases every control made here, last first.
+    void ReleaseAll();
+    // A layer that outlives the controls of the test.
+    TestLayer& Layer(const wchar_t* name, int width = 10, int height = 10);
+
+    std::vector<std::unique_ptr<TestLayer>> layers;
+    KavioHost::Host host{400, 300};
+    std::vector<Kavio::IControl*> made;
+};
+
+} // namespace coretest

@@ -1,0 +1,196 @@
+// The window core on the stand-in factory's real window control and background
+// layer (needs a display), and with a factory that makes no parts.
+#include "tests/core/CoreFixture.h"
+
+#include "framework/registry/ModuleRegistry.h"
+#include "host/factory/KavFactControl.h"
+
+using namespace coretest;
+using kvltest::CallSlot;
+
+namespace {
+
+enum CoreSlot {
+    kGetLayerHost = 2, kGetUpdateLock = 3, kGetLayerCount = 10, kGetFirstLayer = 11, kGetClipToClient = 19,
+    kSetClipToClient = 18, kGetClipRect = 21, kGetBackgroundLayer = 25, kGetWinControl = 27,
+    kGetEventSink = 60, kComponentFinalize = 62, kCreate = 63, kSetProperty = 64, kMove = 72, kShow = 73,
+    kEnable = 75, kInvalidate = 76, kSetFocus = 77, kSetCapture = 78, kReleaseCapture = 79, kBringToTop = 82,
+    kCreateWindowControl = 113,
+};
+
+class WinCoreTest : public CoreTest {
+protected:
+    WinCoreTest()
+    {
+        Kavio::g_hFactoryModule = GetModuleHandleW(L"KavFact.dll");
+        KavFactReset();
+        Take();
+    }
+    ~WinCoreTest() override { KavFactReset(); }
+
+    TestWinControl* MakeWindowed(RECT rect = RECT{10, 10, 110, 60})
+    {
+        auto* control = new TestWinControl;
+        made.push_back(control->Control());
+        auto bag = HostBag(host, 0, L"w");
+        bag->SetInt(0x100001, rect.left);
+        bag->SetInt(0x100002, rect.top);
+        bag->SetInt(0x100003, rect.right - rect.left);
+        bag->SetInt(0x100004, rect.bottom - rect.top);
+        control->SetProperty(bag.get());
+        return control;
+    }
+};
+
+} // namespace
+
+TEST_F(WinCoreTest, TheWindowControlSeesEveryPropertyAndTheBackgroundGetsTheGreyFirst)
+{
+    TestWinControl* control = MakeWindowed();
+    EXPECT_EQ(Take({L"Factory.CreateComponent", L"WinControl1.SetProperties", L"WinControl1.AttachHandle",
+                    L"BGLayer1.SetProperties", L"WinControl1.UpdateBackground"}),
+              (std::vector<std::wstring>{L"Factory.CreateComponent(299,)", L"Factory.CreateComponent(334,)",
+                                         L"WinControl1.SetProperties(bag)", L"BGLayer1.SetProperties(bag)",
+                                         L"WinControl1.AttachHandle(1)", L"BGLayer1.SetProperties(bag)"}));
+    Kavio::CVariableParam2 bag;
+    bag.SetInt(0x200000, 1);
+    control->SetProperty(&bag);
+    const auto calls = Take({L"BGLayer1.SetProperties", L"WinControl1.UpdateBackground"});
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[1], L"WinControl1.UpdateBackground()");
+}
+
+TEST_F(WinCoreTest, CreateMovesTheControlIntoItsWindow)
+{
+    TestWinControl* control = MakeWindowed();
+    void* core = control->Core_();
+    Take();
+    EXPECT_EQ(CallSlot<BOOL>(core, kCreate, 0, static_cast<HWND>(nullptr)), 1);
+    Kavio::IWinControl* window = CallSlot<Kavio::IWinControl*>(core, kGetWinControl);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(CallSlot<Kavio::ILayerHost*>(core, kGetLayerHost), window->GetLayerHost());
+    EXPECT_EQ(CallSlot<Kavio::IUIMessageSink*>(core, kGetEventSink), window->GetMessageSink());
+    EXPECT_EQ(CallSlot<int>(core, kGetLayerCount), 1);
+    EXPECT_EQ(CallSlot<Kavio::ILayer*>(core, kGetFirstLayer),
+              static_cast<Kavio::ILayer*>(CallSlot<Kavio::IMultiStateBGLayer*>(core, kGetBackgroundLayer)));
+    EXPECT_EQ(Take({L"WinControl1.CreateWindow", L"WinControl1.ShowWindow", L"WinControl1.Move"}),
+              (std::vector<std::wstring>{L"WinControl1.CreateWindow(0x82000000,0,null)", L"WinControl1.ShowWindow(5)",
+                                         L"WinControl1.Move(10,10,110,60)"}));
+
+    // Showing always reaches the window; an unchanged tree changes nothing else.
+    CallSlot<void>(core, kShow, 1);
+    EXPECT_EQ(Take({L"WinControl1.ShowWindow"}), (std::vector<std::wstring>{L"WinControl1.ShowWindow(5)"}));
+
+    // Without capture nothing is released, not even in the window.
+    EXPECT_EQ(CallSlot<int>(core, kReleaseCapture), 0);
+    EXPECT_TRUE(Take({L"WinControl1.ReleaseCapture", L"LayerManager.SetCapture"}).empty());
+
+    CallSlot<void>(core, kSetClipToClient, 1);
+    EXPECT_EQ(CallSlot<int>(core, kGetClipToClient), 1);
+    RECT clip = {};
+    CallSlot<RECT*>(core, kGetClipRect, &clip);
+    EXPECT_EQ(clip.right, 100);
+    EXPECT_EQ(clip.bottom, 50);
+}
+
+TEST_F(WinCoreTest, FinalisationGivesBackTheWindowAndForgetsWhatCameFromIt)
+{
+    TestWinControl* control = MakeWindowed();
+    void* core = control->Core_();
+    CallSlot<BOOL>(core, kCreate, 0, static_cast<HWND>(nullptr));
+    Take();
+    CallSlot<void>(core, kComponentFinalize);
+    EXPECT_EQ(Take({L"Factory.IsManaged", L"WinControl1.Release", L"BGLayer1.Release"}),
+              (std::vector<std::wstring>{L"Factory.IsManagedComponent(part)", L"WinControl1.Release(0)"}));
+    EXPECT_EQ(CallSlot<Kavio::ILayerHost*>(core, kGetLayerHost), nullptr);
+    EXPECT_EQ(CallSlot<Kavio::IUpdateLock*>(core, kGetUpdateLock), nullptr);
+    EXPECT_EQ(CallSlot<Kavio::IUIMessageSink*>(core, kGetEventSink), nullptr);
+    EXPECT_EQ(CallSlot<Kavio::IWinControl*>(core, kGetWinControl), nullptr);
+    EXPECT_EQ(CallSlot<int>(core, kGetLayerCount), 0);
+
+    made.clear();
+    control->Release(0); // the background goes with the core
+    EXPECT_EQ(Take({L"BGLayer1.Release", L"WinControl1.Release"}), (std::vector<std::wstring>{L"BGLayer1.Release(0)"}));
+}
+
+TEST_F(WinCoreTest, AWindowTheFactoryKeepsIsNotReleased)
+{
+    KavFactSetSwitch(KAVFACT_PARTS_MANAGED, 1);
+    TestWinControl* control = MakeWindowed();
+    Take();
+    CallSlot<void>(control->Core_(), kComponentFinalize);
+    EXPECT_TRUE(Take({L"WinControl1.Release"}).empty());
+}
+
+TEST_F(WinCoreTest, WithoutPartsEveryOperationIsSafe)
+{
+    KavFactSetSwitch(KAVFACT_PART_CREATION_NULL, 1);
+    TestWinControl* control = MakeWindowed();
+    void* core = control->Core_();
+    EXPECT_EQ(CallSlot<Kavio::IWinControl*>(core, kGetWinControl), nullptr);
+    EXPECT_EQ(CallSlot<Kavio::IMultiStateBGLayer*>(core, kGetBackgroundLayer), nullptr);
+    EXPECT_EQ(CallSlot<BOOL>(core, kCreate, 0, static_cast<HWND>(nullptr)), 0);
+    RECT rect = {0, 0, 5, 5};
+    CallSlot<int>(core, kMove, &rect, 0);
+    CallSlot<void>(core, kShow, 0);
+    CallSlot<void>(core, kEnable, 0);
+    CallSlot<int>(core, kInvalidate, 0);
+    CallSlot<void>(core, kSetFocus);
+    CallSlot<int>(core, kSetCapture);
+    CallSlot<int>(core, kReleaseCapture);
+    CallSlot<void>(core, kBringToTop);
+    EXPECT_EQ(CallSlot<int>(core, kCreateWindowControl, static_cast<HWND>(nullptr)), 0);
+    Kavio::CVariableParam2 bag;
+    bag.SetInt(0x200000, 1);
+    CallSlot<void>(core, kSetProperty, static_cast<Kavio::IVariableParam*>(&bag));
+    CallSlot<void>(core, kComponentFinalize);
+    EXPECT_EQ(CallSlot<int>(core, kGetLayerCount), 0);
+}
+
+namespace {
+
+// Records the re-check bags the core posts.
+class RecordingSink : public Kavio::IUIMessageSink {
+public:
+    int OnMessage(Kavio::IVariableParam* bag) override
+    {
+        KavioHost::LogCall(L"Sink", L"OnMessage(0x%X,%u,%u,%d)", static_cast<unsigned>(bag->GetInt(0, 0)),
+                           bag->GetDword(2, 0), bag->GetDword(13, 0), bag->GetInt(12, 0));
+        return 1;
+    }
+};
+
+} // namespace
+
+TEST_F(WinCoreTest, PointerRecheckIsPostedOnlyForAControlUnderThePointer)
+{
+    const HWND root = host.CreateRootWindow(L"recheck");
+    ASSERT_NE(root, nullptr) << "needs a display";
+    RecordingSink sink;
+    TestControl* control = Make(0, L"r", RECT{10, 10, 110, 60});
+    void* core = control->Core_();
+    CallSlot<Kavio::IControlCore*>(core, 59, static_cast<Kavio::IUIMessageSink*>(&sink));
+    POINT inside = {30, 20};
+    ClientToScreen(root, &inside);
+    const std::wstring expected = L"Sink.OnMessage(0x4AB," + std::to_wstring(MAKELONG(30, 20)) + L"," +
+                                  std::to_wstring(reinterpret_cast<UINT_PTR>(root)) + L",1)";
+
+    host.SetCursorPos(inside);
+    host.SetHover(0);
+    CallSlot<void>(core, kShow, 0); // not under the pointer
+    EXPECT_TRUE(Take({L"Sink."}).empty());
+
+    CallSlot<void>(core, kShow, 1); // shown under the resting pointer
+    EXPECT_EQ(Take({L"Sink."}), (std::vector<std::wstring>{expected}));
+
+    host.SetHover(control->GetHandle());
+    CallSlot<void>(core, kShow, 0); // hidden under the pointer
+    EXPECT_EQ(Take({L"Sink."}), (std::vector<std::wstring>{expected}));
+
+    POINT outside = {300, 250};
+    ClientToScreen(root, &outside);
+    host.SetCursorPos(outside);
+    CallSlot<void>(core, kShow, 1);
+    EXPECT_TRUE(Take({L"Sink."}).empty());
+    ReleaseAll();
+}
