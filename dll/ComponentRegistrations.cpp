@@ -9,6 +9,7 @@
 // Each component contributes one registration function (its ComponentRegistrar,
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
 #include "framework/registry/ModuleRegistry.h"
+#include "framework/sample/SampleRegistration.h"
 
 #include <initializer_list>
 
@@ -17,6 +18,7 @@ namespace {
 using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
+    &Kavio::RegisterSampleControl,
 };
 
 struct RegisterComponentsAtLoad {
