@@ -10,8 +10,9 @@
 //
 // Output: kvl-demo.png and kvl-demo-report.txt; the report is also printed
 // (UTF-8). Exit code 0 when every step succeeded and nothing leaked.
-#include "demo/DebugCapture.h"
 #include "demo/PngFile.h"
+
+#include "host/debug/DebugMonitor.h"
 
 #include "host/log/CallLog.h"
 #include "host/services/HostServices.h"
@@ -37,6 +38,7 @@
 #include <cstdio>
 #include <cwchar>
 #include <exception>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -344,7 +346,13 @@ int Run(const std::wstring& outputFolder)
 {
     Report report;
     bool ok = true;
-    kvldemo::DebugCapture capture; // before the library loads: its debugger output is the leak report
+    // Before the library loads: its debugger output is the leak report.
+    std::optional<KavioHost::DebugMonitor> capture;
+    try {
+        capture.emplace();
+    } catch (const std::exception&) {
+        // No monitor: the leak report below says it was not captured.
+    }
     const std::wstring folder = ExeDirectory();
     const std::wstring libraryPath = folder + L"\\KVLCustom.dll";
     const std::wstring picturePath = FullPath(outputFolder + L"\\kvl-demo.png");
@@ -457,7 +465,7 @@ int Run(const std::wstring& outputFolder)
 
     exports.freeMap();
     const int canUnload = exports.canUnloadNow();
-    report.Line("KavioDllFreeMap() done; KavioDllCanUnloadNow() = %d", canUnload);
+    report.Line("can unload: %d", canUnload);
     ok = ok && canUnload == 1;
 
     // Unloading writes the leak report to the debugger output.
@@ -466,12 +474,12 @@ int Run(const std::wstring& outputFolder)
     report.Line("KVLCustom.dll %s", unloaded ? "unloaded" : "still loaded: no leak report was written");
     ok = ok && unloaded;
     std::vector<std::string> leaks;
-    for (std::string& line : capture.Take()) {
+    for (std::string& line : capture ? capture->Take() : std::vector<std::string>()) {
         if (line.rfind("Kavio[Error]", 0) == 0)
             leaks.push_back(std::move(line));
     }
-    if (!capture.Active()) {
-        report.Line("leak report: not captured (another debugger-output monitor is running)");
+    if (!capture) {
+        report.Line("leak report: not captured (the debugger-output monitor could not start)");
         ok = false;
     } else if (leaks.empty()) {
         report.Line("leak report: empty");

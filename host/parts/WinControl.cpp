@@ -2,7 +2,9 @@
 // that the control and its children draw into. The window paints the layer
 // host's surface; the layer host repaints when its outermost Unlock returns.
 // The message sink, and the tie of the window to the control's handle, are
-// the current stand-in host's (none without a host).
+// the current stand-in host's (none without a host). The tie starts at
+// AttachHandle, before the window exists: the control's layers belong to this
+// layer host from then on.
 #include "host/parts/PartBase.h"
 #include "host/parts/Parts.h"
 
@@ -65,7 +67,7 @@ public:
         : TComponentPart(Kavio::CID_WIN_CONTROL, L"WinControl"), m_host((std::wstring(Name()) + L"Host").c_str(), 1, 1)
     {
     }
-    ~CWinControl() override { TieToControl(nullptr); }
+    ~CWinControl() override { Untie(); }
 
     void SetProperties(Kavio::IVariableParam* bag) override { Log(bag ? L"SetProperties(bag)" : L"SetProperties(null)"); }
     int CreateWindow(unsigned style, unsigned exStyle, HWND parent) override
@@ -79,7 +81,7 @@ public:
         m_window.reset(window);
         m_parent = parent;
         m_host.SetWindow(window);
-        TieToControl(window);
+        Tie();
         return 1;
     }
     HWND GetHWND() override
@@ -145,9 +147,9 @@ public:
         LogCall(Name(), L"AttachHandle(%d)", controlHandle);
         if (controlHandle == m_controlHandle)
             return;
-        TieToControl(nullptr);
+        Untie();
         m_controlHandle = controlHandle;
-        TieToControl(m_window.get());
+        Tie();
     }
     void SetFocus() override
     {
@@ -191,12 +193,19 @@ public:
     }
 
 private:
-    // Tells the host which window shows the attached control (null: none).
-    void TieToControl(HWND window)
+    // Tells the host that the attached control has this window control (and
+    // its window, once made), or no longer has it.
+    void Tie()
     {
         Host* host = Host::Current();
         if (host && m_controlHandle)
-            host->SetControlWindow(m_controlHandle, window);
+            host->SetControlWindow(m_controlHandle, m_window.get());
+    }
+    void Untie()
+    {
+        Host* host = Host::Current();
+        if (host && m_controlHandle)
+            host->ClearControlWindow(m_controlHandle);
     }
 
     static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

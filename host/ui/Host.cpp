@@ -379,6 +379,7 @@ void Host::SetRefuseRegistration(bool refuse) { m_impl->manager.SetRefuseRegistr
 void Host::SetClockAvailable(bool available) { m_impl->root.SetClock(available ? &m_impl->clock : nullptr); }
 void Host::SetScreenOrigin(POINT origin) { m_impl->screenOrigin = origin; }
 void Host::SetControlWindow(int handle, HWND window) { m_impl->manager.SetWindow(handle, window); }
+void Host::ClearControlWindow(int handle) { m_impl->manager.ClearWindow(handle); }
 
 void Host::RemoveControl(int handle)
 {

@@ -60,9 +60,12 @@ public:
     void SetRefuseRegistration(bool refuse);
     void SetClockAvailable(bool available); // false: layer hosts answer no clock
     void SetScreenOrigin(POINT origin);    // windowless hosts only
-    // A window of the control `handle` (a window control attaching itself):
-    // GetHWND answers it and the control's layers sit at (0, 0) of it.
+    // A window control attaching itself to the control `handle`: from then on
+    // the control's layers sit at (0, 0) of that window control's layer host,
+    // also while its window is not made yet; GetHWND answers `window` (null
+    // until it exists). ClearControlWindow unties the control.
     void SetControlWindow(int handle, HWND window);
+    void ClearControlWindow(int handle);
     // The host most recently made and still alive, or null: for host parts,
     // which the factory creates without a host context.
     static Host* Current();

@@ -154,12 +154,12 @@ POINT* LayerManager::GetLayerOrigin(POINT* out, int handle, const RECT* rect)
     // A control with a window of its own draws into that window's layer host
     // at (0, 0). Otherwise windowless ancestors add their offsets up to the
     // first windowed one, whose layer host shows the control.
-    if (WindowOf(handle)) {
+    if (HasOwnWindow(handle)) {
         *out = POINT{0, 0};
         return out;
     }
     *out = rect ? POINT{rect->left, rect->top} : POINT{0, 0};
-    for (int p = m_tree.ParentOf(handle); p != 0 && !WindowOf(p); p = m_tree.ParentOf(p)) {
+    for (int p = m_tree.ParentOf(handle); p != 0 && !HasOwnWindow(p); p = m_tree.ParentOf(p)) {
         RECT r = m_tree.RectOf(p);
         out->x += r.left;
         out->y += r.top;
@@ -243,8 +243,25 @@ HWND LayerManager::WindowOf(int handle) const
 void LayerManager::SetWindow(int handle, HWND window)
 {
     auto it = m_entries.find(handle);
-    if (it != m_entries.end())
-        it->second.window = window;
+    if (it == m_entries.end())
+        return;
+    it->second.ownWindow = true;
+    it->second.window = window;
+}
+
+void LayerManager::ClearWindow(int handle)
+{
+    auto it = m_entries.find(handle);
+    if (it == m_entries.end())
+        return;
+    it->second.ownWindow = false;
+    it->second.window = nullptr;
+}
+
+bool LayerManager::HasOwnWindow(int handle) const
+{
+    const Entry* e = Find(handle);
+    return e && e->ownWindow;
 }
 
 void LayerManager::Unregister(int handle)

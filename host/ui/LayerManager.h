@@ -89,7 +89,11 @@ public:
     Kavio::IControl* ControlOf(int handle) const;
     Kavio::IControlCore* CoreOf(int handle) const;
     HWND WindowOf(int handle) const;
+    // Ties the control to a window of its own (`window` may still be null);
+    // ClearWindow unties it.
     void SetWindow(int handle, HWND window);
+    void ClearWindow(int handle);
+    bool HasOwnWindow(int handle) const;
     void SetHover(int handle) { m_hover = handle; }
     void SetRefuseRegistration(bool refuse) { m_refuse = refuse; }
     void Unregister(int handle);
@@ -103,6 +107,7 @@ private:
         int parent = 0;
         Kavio::IControl* control = nullptr;
         Kavio::IControlCore* core = nullptr;
+        bool ownWindow = false; // its layers live in a window's layer host of their own
         HWND window = nullptr;
         DWORD layerValue = 0;
     };

@@ -5,11 +5,14 @@
 
 #include <kavio/VariableParam.h>
 
+#include <kavio/ControlTree.h>
 #include <kavio/LayerManager.h>
 
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
 #include "host/ui/LayerHost.h"
+
+#include <utility>
 
 namespace hostparts {
 namespace {
@@ -134,6 +137,52 @@ TEST_F(WinControl, SinkAndWindowTieAreTheHosts)
     Release(m_part);
     m_part = nullptr;
     EXPECT_EQ(manager->GetHWND(handle), nullptr) << "the tie goes with the window";
+}
+
+// A windowed control asks for its layer origin before its window is made
+// (its layers go in at creation, the window follows): attaching the window
+// control already gives the control, and the windowless controls below it,
+// the origin of the window control's own layer host.
+TEST_F(WinControl, AttachingMakesTheControlWindowedBeforeTheWindowExists)
+{
+    KavioHost::Host host(200, 100);
+    Kavio::ILayerManager* manager = host.LayerManager();
+    int standIn = 0; // the manager only keeps the control and core pointers here
+    auto* control = reinterpret_cast<Kavio::IControl*>(&standIn);
+    auto* core = reinterpret_cast<Kavio::IControlCore*>(&standIn);
+    const RECT panelRect{10, 22, 110, 72}, childRect{3, 4, 13, 14};
+    const int panel = manager->RegisterControl(L"panel", 0, control, core);
+    const int child = manager->RegisterControl(L"child", panel, control, core);
+    const int other = manager->RegisterControl(L"other", 0, control, core);
+    host.Tree()->AddRootNode(panel, panelRect);
+    host.Tree()->AddChildNode(panel, child, childRect);
+    host.Tree()->AddRootNode(other, panelRect);
+    auto origin = [&](int handle, const RECT& rect) {
+        POINT out{-1, -1};
+        manager->GetLayerOrigin(&out, handle, &rect);
+        return std::make_pair(out.x, out.y);
+    };
+    using Point = std::pair<long, long>;
+    ASSERT_EQ(origin(panel, panelRect), Point(10, 22)) << "windowless: the root layer host";
+    ASSERT_EQ(origin(child, childRect), Point(13, 26));
+
+    CallSlot<void>(m_part, 18, panel);
+    EXPECT_EQ(origin(panel, panelRect), Point(0, 0));
+    EXPECT_EQ(origin(child, childRect), Point(3, 4));
+    EXPECT_EQ(manager->GetHWND(panel), nullptr) << "no window yet";
+
+    ASSERT_EQ(CallSlot<int>(m_part, 9, 0x82000000u, 0u, m_parent), 1);
+    EXPECT_EQ(origin(panel, panelRect), Point(0, 0));
+    EXPECT_EQ(manager->GetHWND(panel), Window());
+
+    CallSlot<void>(m_part, 18, other);
+    EXPECT_EQ(origin(panel, panelRect), Point(10, 22)) << "attaching elsewhere unties the first control";
+    EXPECT_EQ(manager->GetHWND(panel), nullptr);
+    EXPECT_EQ(origin(other, panelRect), Point(0, 0));
+
+    Release(m_part);
+    m_part = nullptr;
+    EXPECT_EQ(origin(other, panelRect), Point(10, 22)) << "the tie goes with the window control";
 }
 
 } // namespace

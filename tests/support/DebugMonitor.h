@@ -1,57 +1,18 @@
-// Test helpers shared by the test programs.
-//
-// DebugMonitor: captures this process's debugger output (OutputDebugStringA/W) as
-// the DBWIN_BUFFER protocol delivers it; under wine wide text arrives converted to
-// ANSI, so messages are narrow strings. Only one monitor may run on the machine at
-// a time: tests that create one must carry the ctest property
-// RESOURCE_LOCK kvl_dbwin (use kvl_uses_debug_monitor(<test>) from
-// tests/support/CMakeLists.txt). Create one monitor per test (or fixture):
+// The tests' debugger-output monitor is the stand-in host's
+// (host/debug/DebugMonitor.h). Only one may run on the machine at a time:
+// tests that create one must carry the ctest property RESOURCE_LOCK kvl_dbwin
+// (use kvl_uses_debug_monitor(<test>) from tests/support/CMakeLists.txt).
+// Create one monitor per test (or fixture):
 //
 //     DebugMonitor monitor;                 // capturing from here on
 //     CallSomething();
 //     EXPECT_EQ(monitor.Take(), (std::vector<std::string>{"first\n", "second"}));
-//
-// Take() first waits until every message sent before it has been received, so no
-// message of the action is missed, and returns them in order, clearing the list.
 #pragma once
 
-#include <windows.h>
-
-#include <condition_variable>
-#include <mutex>
-#include <string>
-#include <thread>
-#include <vector>
+#include "host/debug/DebugMonitor.h"
 
 namespace kvltest {
 
-class DebugMonitor {
-public:
-    DebugMonitor();
-    ~DebugMonitor();
-    DebugMonitor(const DebugMonitor&) = delete;
-    DebugMonitor& operator=(const DebugMonitor&) = delete;
-
-    // The messages of this process received since construction or the last Take.
-    std::vector<std::string> Take();
-    // Forgets what was received so far.
-    void Clear() { Take(); }
-
-private:
-    void Run();
-    void CloseHandles();
-
-    HANDLE m_bufferReady = nullptr;
-    HANDLE m_dataReady = nullptr;
-    HANDLE m_mapping = nullptr;
-    const char* m_view = nullptr;
-    HANDLE m_stop = nullptr;
-    std::mutex m_mutex;
-    std::condition_variable m_changed;
-    std::vector<std::string> m_messages;
-    unsigned m_markersSeen = 0;
-    unsigned m_markersSent = 0;
-    std::thread m_thread;
-};
+using KavioHost::DebugMonitor;
 
 } // namespace kvltest

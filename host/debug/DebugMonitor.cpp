@@ -1,14 +1,15 @@
-#include "tests/support/DebugMonitor.h"
+#include "host/debug/DebugMonitor.h"
 
+#include <chrono>
 #include <cstring>
 #include <stdexcept>
 
-namespace kvltest {
+namespace KavioHost {
 
 namespace {
 
 // Sent by Take: every message before it has been received once it arrives.
-const char kMarker[] = "\x01kvltest-debug-monitor-marker\x01";
+const char kMarker[] = "\x01kavio-host-debug-monitor-marker\x01";
 
 struct DbwinBuffer {
     DWORD processId;
@@ -30,7 +31,12 @@ DebugMonitor::DebugMonitor()
         CloseHandles();
         throw std::runtime_error("cannot create the DBWIN_BUFFER monitor");
     }
-    m_thread = std::thread([this] { Run(); });
+    try {
+        m_thread = std::thread([this] { Run(); });
+    } catch (...) {
+        CloseHandles();
+        throw;
+    }
     SetEvent(m_bufferReady);
 }
 
@@ -87,4 +93,4 @@ std::vector<std::string> DebugMonitor::Take()
     return messages;
 }
 
-} // namespace kvltest
+} // namespace KavioHost
