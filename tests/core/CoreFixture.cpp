@@ -2,43 +2,7 @@
 
 #include "framework/registry/ModuleRegistry.h"
 
-#include <cwchar>
-
 namespace coretest {
-
-KavioHost::CHostServices& Services()
-{
-    static KavioHost::CHostServices services;
-    static KavioHost::HostServiceBlock block;
-    static const bool published = [] {
-        Kavio::SetDllSafeFlag(1);
-        return block.Publish(&services);
-    }();
-    (void)published;
-    return services;
-}
-
-std::vector<std::wstring> Take(std::initializer_list<const wchar_t*> prefixes)
-{
-    std::vector<std::wstring> entries;
-    for (int i = 0; i < KavioHost::CallLogSize(); ++i) {
-        const std::wstring entry = KavioHost::CallLogEntry(i);
-        bool keep = prefixes.size() == 0;
-        for (const wchar_t* prefix : prefixes)
-            keep = keep || entry.rfind(prefix, 0) == 0;
-        if (keep)
-            entries.push_back(entry);
-    }
-    KavioHost::ClearCallLog();
-    return entries;
-}
-
-std::wstring Hex(const void* p)
-{
-    wchar_t text[16];
-    swprintf(text, 16, L"0x%08X", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(p)));
-    return text;
-}
 
 std::unique_ptr<Kavio::CVariableParam2> HostBag(KavioHost::Host& host, int parent, const wchar_t* name)
 {
@@ -52,9 +16,10 @@ std::unique_ptr<Kavio::CVariableParam2> HostBag(KavioHost::Host& host, int paren
 
 CoreTest::CoreTest()
 {
-    Services().Logger().Clear();
-    Services().Dispatcher().Clear();
-    Services().Dispatcher().SetResult(false);
+    Kavio::SetDllSafeFlag(1);
+    PublishedServices().Logger().Clear();
+    PublishedServices().Dispatcher().Clear();
+    PublishedServices().Dispatcher().SetResult(false);
     host.SetScriptContext(reinterpret_cast<void*>(0x5C));
     KavioHost::ClearCallLog();
 }

@@ -1,16 +1,16 @@
-// Shared fixture of the core tests: a stand-in host, the host service object
-// published for the whole process, recording layers and the test controls.
+// Shared fixture of the core tests: a stand-in host, the process's host service
+// object, recording layers and the test controls.
 #pragma once
 
 #include "framework/bag/VariableParam2.h"
 #include "framework/core/WinCore.h"
 #include "framework/scaffold/CustomImpl.h"
 #include "host/log/CallLog.h"
-#include "host/services/HostServices.h"
 #include "host/ui/Host.h"
+#include "tests/support/CallLogTools.h"
+#include "tests/support/LayerStub.h"
+#include "tests/support/PublishedServices.h"
 #include "tests/support/SlotCall.h"
-
-#include <kavio/Layer.h>
 
 #include <gtest/gtest.h>
 
@@ -23,27 +23,18 @@ namespace coretest {
 constexpr unsigned kTestControlId = 0x01F0F001;
 constexpr unsigned kTestWinControlId = 0x01F0F002;
 
-// The host service object, published once: the library keeps the first one it finds.
-KavioHost::CHostServices& Services();
-
-// Call-log entries since the last Take, optionally only those starting with one of the prefixes.
-std::vector<std::wstring> Take(std::initializer_list<const wchar_t*> prefixes = {});
-std::wstring Hex(const void* p); // as the host prints objects: 0x%08X
+using kvltest::Hex;
+using kvltest::PublishedServices;
+using kvltest::TakeCallLog;
 
 // A layer that records what the core asks of it.
-class TestLayer : public Kavio::ILayer {
+class TestLayer final : public kvltest::LayerStub {
 public:
-    TestLayer(const wchar_t* name, int width, int height) : m_name(name), m_width(width), m_height(height) {}
+    TestLayer(const wchar_t* name, int width, int height) : LayerStub(width, height), m_name(name) {}
 
-    void LayerReserved0() override {}
     void Draw(Kavio::IUICanvas*, int x, int y) override { Log(L"Draw(%d,%d)", x, y); }
-    int GetWidth() override { return m_width; }
-    int GetHeight() override { return m_height; }
-    void LayerReserved4() override {}
-    void LayerReserved5() override {}
     void SetAlpha(BYTE alpha) override { Log(L"SetAlpha(%d)", alpha); }
     BOOL IsVisible() override { return m_visible; }
-    void LayerReserved8() override {}
     void SetVisible(BOOL show) override
     {
         Log(L"SetVisible(%d)", show);
@@ -59,17 +50,6 @@ public:
     {
         Log(L"SetClipRect({%ld,%ld,%ld,%ld})", clip->left, clip->top, clip->right, clip->bottom);
     }
-    void LayerReserved13() override {}
-    void LayerReserved14() override {}
-    void LayerReserved15() override {}
-    void LayerReserved16() override {}
-    void LayerReserved17() override {}
-    void LayerReserved18() override {}
-    int GetOrderFlags() override { return 0; }
-    void LayerReserved20() override {}
-    int GetOrderFlags2() override { return 0; }
-    void LayerReserved22() override {}
-    void LayerReserved23() override {}
     void SetOwnerCore(Kavio::IControlCore*) override { Log(L"SetOwnerCore()"); }
 
     int hitAnswer = 1;
@@ -82,8 +62,6 @@ private:
     }
 
     std::wstring m_name;
-    int m_width;
-    int m_height;
     bool m_visible = true;
 };
 

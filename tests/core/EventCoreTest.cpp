@@ -96,11 +96,11 @@ TEST_F(CoreTest, MessagesBecomeTheEventsAndScriptCallsOfTheTable)
     Bind(control, {3, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 24, 25, 26});
     TestListener listener(L"Listener");
     CallSlot<void>(control->Core_(), kAddEventListener, 0x300010, static_cast<Kavio::IUILibEvent2*>(&listener));
-    Take();
+    TakeCallLog();
     for (const Row& row : rows) {
         Dispatch(control, row.message, row.wParam, row.lParam);
         const std::wstring code = std::to_wstring(row.code);
-        EXPECT_EQ(Take({L"EventHub.", L"Script.", L"LayerManager.NotifyEvent", L"Listener."}),
+        EXPECT_EQ(TakeCallLog({L"EventHub.", L"Script.", L"LayerManager.NotifyEvent", L"Listener."}),
                   (std::vector<std::wstring>{L"EventHub.NoteEvent(1," + code + L")",
                                              L"Script.CallScript(fn" + code + L"," + W(row.script) + L")",
                                              L"LayerManager.NotifyEvent(1,0x300010)",
@@ -115,9 +115,9 @@ TEST_F(CoreTest, MessageOutsideTheTableCallsNoScript)
     Bind(control, {0});
     TestListener listener(L"Listener");
     CallSlot<void>(control->Core_(), kAddEventListener, 0x300010, static_cast<Kavio::IUILibEvent2*>(&listener));
-    Take();
+    TakeCallLog();
     Dispatch(control, WM_TIMER, 1, 0);
-    EXPECT_EQ(Take({L"EventHub.", L"Script.", L"LayerManager.NotifyEvent", L"Listener."}),
+    EXPECT_EQ(TakeCallLog({L"EventHub.", L"Script.", L"LayerManager.NotifyEvent", L"Listener."}),
               (std::vector<std::wstring>{L"EventHub.NoteEvent(1,-1)", L"LayerManager.NotifyEvent(1,0x300010)",
                                          L"Listener.OnUIEvent(1,0x300010,bag)"}));
 }
@@ -135,22 +135,22 @@ TEST_F(CoreTest, WheelClimbsWhileTheScriptAnswersTrue)
     };
 
     // No script bound: nothing climbs.
-    Services().Dispatcher().SetResult(true);
+    PublishedServices().Dispatcher().SetResult(true);
     Dispatch(child, WM_MOUSEWHEEL, 0x00780000, 0);
-    EXPECT_TRUE(Take({L"ParentListener."}).empty());
+    EXPECT_TRUE(TakeCallLog({L"ParentListener."}).empty());
 
     Bind(child, {14});
     Kavio::CVariableParam2 bag;
     bag.SetInt(99, 1);
     Dispatch(child, WM_MOUSEWHEEL, 0x00780000, 0, &bag);
-    EXPECT_EQ(Take({L"EventHub.NoteEvent", L"ParentListener."}),
+    EXPECT_EQ(TakeCallLog({L"EventHub.NoteEvent", L"ParentListener."}),
               (std::vector<std::wstring>{L"EventHub.NoteEvent(2,14)", L"EventHub.NoteEvent(1,14)",
                                          L"ParentListener.OnUIEvent(1,0x300010,bag)"}));
 
     // The script answers false: it ends there.
-    Services().Dispatcher().SetResult(false);
+    PublishedServices().Dispatcher().SetResult(false);
     Dispatch(child, WM_MOUSEWHEEL, 0x00780000, 0);
-    EXPECT_TRUE(Take({L"ParentListener."}).empty());
+    EXPECT_TRUE(TakeCallLog({L"ParentListener."}).empty());
 }
 
 TEST_F(CoreTest, ScriptBindingsFollowTheBag)
@@ -196,7 +196,7 @@ TEST_F(CoreTest, ScriptBindingsFollowTheBag)
 TEST_F(CoreTest, HubSettingsReachTheHubAndLeaveTheBag)
 {
     TestControl* control = Make(0, L"h");
-    Take();
+    TakeCallLog();
     Kavio::CVariableParam2 bag;
     bag.SetInt(0x400200, 0);
     bag.SetInt(11, 1);
@@ -204,7 +204,7 @@ TEST_F(CoreTest, HubSettingsReachTheHubAndLeaveTheBag)
     bag.SetDword(0x400100 + 127, 5);
     bag.SetDword(0x400100 + 128, 6);
     control->SetProperty(&bag);
-    EXPECT_EQ(Take({L"EventHub."}),
+    EXPECT_EQ(TakeCallLog({L"EventHub."}),
               (std::vector<std::wstring>{L"EventHub.DisableNotify(1)", L"EventHub.SetEventValue(1,3,77)",
                                          L"EventHub.SetEventValue(1,127,5)"}));
     EXPECT_FALSE(bag.HasInt(0x400200));
@@ -222,19 +222,19 @@ TEST_F(CoreTest, ListenersAreKeptOncePerType)
     CallSlot<void>(core, kAddEventListener, 0x1300A00, typed);
     CallSlot<void>(core, kAddEventListener, 0x1300A00, typed);
     CallSlot<void>(core, kAddEventListener, 0x1300A00, static_cast<Kavio::IUILibEvent2*>(nullptr));
-    Take();
+    TakeCallLog();
 
     // A null format string still notes the hub, the layer manager and the listeners.
     auto fire = reinterpret_cast<FireEventFn>(kvltest::SlotAddress(core, kFireEvent));
     EXPECT_EQ(fire(core, 0x1300A00, nullptr, 0, nullptr), 0);
-    EXPECT_EQ(Take({L"EventHub.", L"Script.", L"LayerManager.NotifyEvent", L"Listener."}),
+    EXPECT_EQ(TakeCallLog({L"EventHub.", L"Script.", L"LayerManager.NotifyEvent", L"Listener."}),
               (std::vector<std::wstring>{L"EventHub.NoteEvent(1,0)", L"LayerManager.NotifyEvent(1,null)",
                                          L"Listener.OnUIEvent(1,0x1300A00,null)"}));
 
     CallSlot<void>(core, kRemoveEventListener, 0x1300A00, typed);
     EXPECT_FALSE(static_cast<Kavio::CEventCore*>(control)->HasListeners(0x1300A00));
     fire(core, 0x1300A00, nullptr, 0, nullptr);
-    EXPECT_TRUE(Take({L"Listener."}).empty());
+    EXPECT_TRUE(TakeCallLog({L"Listener."}).empty());
 }
 
 TEST_F(CoreTest, FireEventPassesArgumentsAndTheResultPointer)
@@ -242,33 +242,33 @@ TEST_F(CoreTest, FireEventPassesArgumentsAndTheResultPointer)
     TestControl* control = Make(0, L"f");
     Bind(control, {42});
     void* core = control->Core_();
-    Services().Dispatcher().SetResult(true);
-    Take();
+    PublishedServices().Dispatcher().SetResult(true);
+    TakeCallLog();
     BOOL result = 0;
     auto fire = reinterpret_cast<FireEventFn>(kvltest::SlotAddress(core, kFireEvent));
     fire(core, 0x1300100, nullptr, 42, L"ois>b", reinterpret_cast<void*>(0x5C), 1, "t\xC3\xA9xt", &result);
     EXPECT_EQ(result, 1);
-    EXPECT_EQ(Take({L"Script."}), (std::vector<std::wstring>{L"Script.CallScript(fn42,ois>b,o,1,t\u00E9xt)"}));
+    EXPECT_EQ(TakeCallLog({L"Script."}), (std::vector<std::wstring>{L"Script.CallScript(fn42,ois>b,o,1,t\u00E9xt)"}));
 
     // FireEventDefault is "oi" with the script object and the handle.
     CallSlot<int>(core, kFireEventDefault, 0x1300101, static_cast<Kavio::IVariableParam*>(nullptr), 42);
-    EXPECT_EQ(Take({L"Script."}), (std::vector<std::wstring>{L"Script.CallScript(fn42,oi,o,1)"}));
-    ASSERT_FALSE(Services().Dispatcher().Calls().empty());
-    EXPECT_EQ(Services().Dispatcher().Calls().back().arguments[0].object, reinterpret_cast<void*>(0x5C));
+    EXPECT_EQ(TakeCallLog({L"Script."}), (std::vector<std::wstring>{L"Script.CallScript(fn42,oi,o,1)"}));
+    ASSERT_FALSE(PublishedServices().Dispatcher().Calls().empty());
+    EXPECT_EQ(PublishedServices().Dispatcher().Calls().back().arguments[0].object, reinterpret_cast<void*>(0x5C));
 
     // The direct call fills the two reserved words.
     auto callWithSelf = reinterpret_cast<CallScriptWithSelfFn>(kvltest::SlotAddress(core, kCallScriptWithSelf));
     callWithSelf(core, "direct", "oii", 0, 0, 9);
-    EXPECT_EQ(Take({L"Script."}), (std::vector<std::wstring>{L"Script.CallScript(direct,oii,o,1,9)"}));
+    EXPECT_EQ(TakeCallLog({L"Script."}), (std::vector<std::wstring>{L"Script.CallScript(direct,oii,o,1,9)"}));
 }
 
 TEST_F(CoreTest, ShownAndHiddenNotifications)
 {
     TestControl* control = Make(0, L"s");
-    Take();
+    TakeCallLog();
     CallSlot<void>(control->Core_(), kNotifyShowChanged, 2);
     CallSlot<void>(control->Core_(), kNotifyShowChanged, 0);
-    EXPECT_EQ(Take({L"EventHub.", L"LayerManager.NotifyEvent"}),
+    EXPECT_EQ(TakeCallLog({L"EventHub.", L"LayerManager.NotifyEvent"}),
               (std::vector<std::wstring>{L"EventHub.NoteEvent(1,6)", L"LayerManager.NotifyEvent(1,0x300012)",
                                          L"EventHub.NoteEvent(1,7)", L"LayerManager.NotifyEvent(1,0x300013)"}));
 }
@@ -284,10 +284,10 @@ TEST_F(CoreTest, ControlReleasedByAListenerLivesUntilTheChainEnds)
     CallSlot<void>(core, kAddEventListener, 0x300010, static_cast<Kavio::IUILibEvent2*>(&first));
     CallSlot<void>(core, kAddEventListener, 0x300010, static_cast<Kavio::IUILibEvent2*>(&second));
     Bind(control, {14});
-    Services().Dispatcher().SetResult(true); // the wheel would climb after the chain
-    Take();
+    PublishedServices().Dispatcher().SetResult(true); // the wheel would climb after the chain
+    TakeCallLog();
     Dispatch(control, WM_MOUSEWHEEL, 0, 0);
-    EXPECT_EQ(Take({L"First.", L"Second.", L"TestControl."}),
+    EXPECT_EQ(TakeCallLog({L"First.", L"Second.", L"TestControl."}),
               (std::vector<std::wstring>{L"First.OnUIEvent(1,0x300010,bag)", L"Second.OnUIEvent(1,0x300010,bag)",
                                          L"TestControl.ComponentFinalize()", L"TestControl.~TestControl()"}));
 }
@@ -303,29 +303,29 @@ TEST_F(CoreTest, ControlWithoutContextFiresSafely)
     CallSlot<void>(core, kNotifyShowChanged, 1);
     auto callWithSelf = reinterpret_cast<CallScriptWithSelfFn>(kvltest::SlotAddress(core, kCallScriptWithSelf));
     callWithSelf(core, "direct", "oi", 0, 0);
-    EXPECT_EQ(Take({L"Listener.", L"EventHub.", L"LayerManager."}),
+    EXPECT_EQ(TakeCallLog({L"Listener.", L"EventHub.", L"LayerManager."}),
               (std::vector<std::wstring>{L"Listener.OnUIEvent(0,0x300010,bag)"}));
 }
 
 TEST_F(CoreTest, NullBagsAreRefused)
 {
     TestControl* control = Make(0, L"n");
-    Take();
+    TakeCallLog();
     CallSlot<void>(control->Core_(), kSetProperty, static_cast<Kavio::IVariableParam*>(nullptr));
     CallSlot<void>(control->Core_(), kDispatchMessageEvent, WM_MOUSEMOVE, static_cast<Kavio::IVariableParam*>(nullptr));
     control->Control()->SetProperty(nullptr);
-    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(TakeCallLog().empty());
 }
 
 TEST_F(CoreTest, HandleMessageReadsTheKeysAndTheEventCoreStillSeesThem)
 {
     TestControl* control = Make(0, L"k");
     Bind(control, {21});
-    Take();
+    TakeCallLog();
     LRESULT result = 0;
     CallSlot<int>(control->Core_(), kSendLayerMessage, static_cast<UINT>(WM_KEYDOWN), static_cast<WPARAM>(65),
                   static_cast<LPARAM>(7), &result);
     EXPECT_EQ(control->lastMessage.message, static_cast<UINT>(WM_KEYDOWN));
     EXPECT_EQ(control->lastMessage.wParam, 65u);
-    EXPECT_EQ(Take({L"Script."}), (std::vector<std::wstring>{L"Script.CallScript(fn21,oiii,o,1,65,7)"}));
+    EXPECT_EQ(TakeCallLog({L"Script."}), (std::vector<std::wstring>{L"Script.CallScript(fn21,oiii,o,1,65,7)"}));
 }

@@ -46,13 +46,13 @@ TEST_F(CoreTest, LayersGoInPaintOrder)
     TestControl* parent = Make(0, L"p", RECT{10, 20, 110, 120});
     TestControl* a = Make(parent->GetHandle(), L"a", RECT{1, 1, 11, 11});
     TestControl* b = Make(parent->GetHandle(), L"b", RECT{20, 1, 30, 11});
-    Take();
+    TakeCallLog();
 
     AddOnTop(parent, &own1, 1, 2); // first layer of the window
     AddOnTop(parent, &own2, 0, 0); // above the control's last layer
     AddOnTop(b, &child2, 0, 0);    // a later sibling without an earlier one that has layers
     AddOnTop(a, &child1, 0, 0);    // a first child goes after the parent's last own layer
-    EXPECT_EQ(Take({L"LayerHost.AddLayer", L"LayerHost.Insert"}),
+    EXPECT_EQ(TakeCallLog({L"LayerHost.AddLayer", L"LayerHost.Insert"}),
               (std::vector<std::wstring>{
                   Entry(L"LayerHost.AddLayer", {Hex(&own1), N(11), N(22), N(2)}),
                   Entry(L"LayerHost.InsertLayerAfter", {Hex(&own1), Hex(&own2), N(10), N(20)}),
@@ -69,12 +69,12 @@ TEST_F(CoreTest, LayersGoInPaintOrder)
     // coordinates) and its owner core.
     TestLayer& extra = Layer(L"X", 4, 4);
     AddOnTop(a, &extra, 2, 3);
-    EXPECT_EQ(Take({L"X."}), (std::vector<std::wstring>{L"X.SetVisible(1)", L"X.SetClipRect({-2,-3,8,7})",
+    EXPECT_EQ(TakeCallLog({L"X."}), (std::vector<std::wstring>{L"X.SetVisible(1)", L"X.SetClipRect({-2,-3,8,7})",
                                                        L"X.SetOwnerCore()"}));
 
     // Z-order: moving a to the top carries its run of layers above b's.
     CallSlot<void>(a->Core_(), kSetZOrder, 0);
-    EXPECT_EQ(Take({L"LayerHost.Reorder"}),
+    EXPECT_EQ(TakeCallLog({L"LayerHost.Reorder"}),
               (std::vector<std::wstring>{Entry(L"LayerHost.ReorderLayers", {Hex(&child1), N(2), Hex(&child2)})}));
     EXPECT_EQ(root.IndexOf(&child2) + 1, root.IndexOf(&child1));
 }
@@ -91,11 +91,11 @@ TEST_F(CoreTest, WalksStopAtWindowedLevels)
     host.SetControlWindow(w->GetHandle(), reinterpret_cast<HWND>(0x1234));
     CallSlot<void>(w->Core_(), kSetLayerHost, windowHost.AsLayerHost(), windowHost.AsUpdateLock());
     TestControl* g = Make(w->GetHandle(), L"g", RECT{5, 5, 25, 25});
-    Take();
+    TakeCallLog();
 
     // Nothing of the parent's window comes before the first layer in the window.
     AddOnTop(g, &grandLayer, 0, 0);
-    EXPECT_EQ(Take({L"WinHost.AddLayer", L"WinHost.Insert"}),
+    EXPECT_EQ(TakeCallLog({L"WinHost.AddLayer", L"WinHost.Insert"}),
               (std::vector<std::wstring>{Entry(L"WinHost.AddLayer", {Hex(&grandLayer), N(5), N(5), N(2)})}));
     AddOnTop(w, &windowLayer, 0, 0);
 
@@ -103,20 +103,20 @@ TEST_F(CoreTest, WalksStopAtWindowedLevels)
     // live in its window.
     RECT moved = {10, 0, 210, 200};
     CallSlot<int>(r->Core_(), kMove, &moved, 0);
-    EXPECT_EQ(Take({L"LayerHost.MoveLayer", L"WinHost.MoveLayer"}),
+    EXPECT_EQ(TakeCallLog({L"LayerHost.MoveLayer", L"WinHost.MoveLayer"}),
               (std::vector<std::wstring>{Entry(L"LayerHost.MoveLayer", {Hex(&rootLayer), N(10), N(0), N(1), N(1)})}));
     ReleaseAll(); // before the window's layer host goes
 }
 
 TEST_F(CoreTest, HitTestReadsLayerAnswersAsTruth)
 {
-    struct LayerSpec {
+    struct LayerCase {
         bool visible;
         int answer;
     };
     struct Case {
         const char* what;
-        std::vector<LayerSpec> layers; // each 10 x 10 at (0, 0)
+        std::vector<LayerCase> layers; // each 10 x 10 at (0, 0)
         int x;
         int expected;
         int asked; // layers asked, in list order
@@ -130,16 +130,16 @@ TEST_F(CoreTest, HitTestReadsLayerAnswersAsTruth)
     };
     for (const Case& c : cases) {
         TestControl* control = Make(0, L"h");
-        for (const LayerSpec& spec : c.layers) {
+        for (const LayerCase& layerCase : c.layers) {
             TestLayer& layer = Layer(L"L");
-            layer.hitAnswer = spec.answer;
+            layer.hitAnswer = layerCase.answer;
             AddOnTop(control, &layer, 0, 0);
-            if (!spec.visible)
+            if (!layerCase.visible)
                 layer.SetVisible(0);
         }
-        Take();
+        TakeCallLog();
         EXPECT_EQ(CallSlot<BOOL>(control->Core_(), kHitTest, c.x, 5, 0), c.expected) << c.what;
-        EXPECT_EQ(Take({L"L.HitTest"}).size(), static_cast<size_t>(c.asked)) << c.what;
+        EXPECT_EQ(TakeCallLog({L"L.HitTest"}).size(), static_cast<size_t>(c.asked)) << c.what;
         CallSlot<void>(control->Core_(), kComponentFinalize);
     }
 }
@@ -152,14 +152,15 @@ TEST_F(CoreTest, LayersLeaveTheHostWithOrWithoutLock)
     void* core = control->Core_();
 
     CallSlot<void>(core, kSetLayerHost, static_cast<Kavio::ILayerHost*>(nullptr), host.RootLayerHost().AsUpdateLock());
-    Take();
+    TakeCallLog();
     CallSlot<void>(core, kRemoveAllLayers); // no layer host: the list stays
-    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(TakeCallLog().empty());
     EXPECT_EQ(CallSlot<int>(core, kGetLayerCount), 1);
 
     CallSlot<void>(core, kSetLayerHost, host.RootLayerHost().AsLayerHost(), static_cast<Kavio::IUpdateLock*>(nullptr));
     CallSlot<void>(core, kRemoveAllLayers);
-    EXPECT_EQ(Take(), (std::vector<std::wstring>{L"L.SetOwner(0,0)", L"LayerHost.RemoveLayer(" + Hex(&layer) + L")"}));
+    EXPECT_EQ(TakeCallLog(),
+              (std::vector<std::wstring>{L"L.SetOwner(0,0)", L"LayerHost.RemoveLayer(" + Hex(&layer) + L")"}));
     EXPECT_EQ(CallSlot<int>(core, kGetLayerCount), 0);
     EXPECT_EQ(host.RootLayerHost().IndexOf(&layer), -1);
 }
@@ -172,20 +173,21 @@ TEST_F(CoreTest, ShowingAndAlphaInvalidateAsTold)
     AddOnTop(control, &a, 0, 0);
     AddOnTop(control, &b, 0, 0);
     void* core = control->Core_();
-    Take();
+    TakeCallLog();
 
     CallSlot<void>(core, kShowLayers, 1, 0); // all visible already
-    EXPECT_EQ(Take({L"LayerHostLock"}), (std::vector<std::wstring>{L"LayerHostLock.Lock()", L"LayerHostLock.Unlock()"}));
+    EXPECT_EQ(TakeCallLog({L"LayerHostLock"}),
+              (std::vector<std::wstring>{L"LayerHostLock.Lock()", L"LayerHostLock.Unlock()"}));
 
     CallSlot<void>(core, kSetLayersVisible, 0, 0);
-    EXPECT_TRUE(Take({L"LayerHostLock"}).empty());
+    EXPECT_TRUE(TakeCallLog({L"LayerHostLock"}).empty());
     EXPECT_FALSE(a.IsVisible());
 
     CallSlot<void>(core, kShowLayers, 1, 0);
-    EXPECT_EQ(Take({L"LayerHostLock"}).size(), 4u); // lock, two invalidations, unlock
+    EXPECT_EQ(TakeCallLog({L"LayerHostLock"}).size(), 4u); // lock, two invalidations, unlock
 
     CallSlot<void>(core, kSetLayersAlpha, 0x180); // low byte only; every layer repainted
-    EXPECT_EQ(Take({L"A.SetAlpha", L"B.SetAlpha", L"LayerHostLock.Invalidate"}),
+    EXPECT_EQ(TakeCallLog({L"A.SetAlpha", L"B.SetAlpha", L"LayerHostLock.Invalidate"}),
               (std::vector<std::wstring>{L"A.SetAlpha(128)", L"LayerHostLock.InvalidateLayer(" + Hex(&a) + L")",
                                          L"B.SetAlpha(128)", L"LayerHostLock.InvalidateLayer(" + Hex(&b) + L")"}));
 }
@@ -213,9 +215,9 @@ TEST_F(CoreTest, MoveLayerUpdatesTheFirstEntryAndCopyAppends)
 TEST_F(CoreTest, NullLayersAreIgnored)
 {
     TestControl* control = Make(0, L"n");
-    Take();
+    TakeCallLog();
     AddOnTop(control, nullptr, 0, 0);
     CallSlot<void>(control->Core_(), kMoveLayer, static_cast<Kavio::ILayer*>(nullptr), 1, 1);
     EXPECT_EQ(CallSlot<int>(control->Core_(), kGetLayerCount), 0);
-    EXPECT_TRUE(Take({L"LayerHost."}).empty());
+    EXPECT_TRUE(TakeCallLog({L"LayerHost."}).empty());
 }

@@ -75,14 +75,14 @@ TEST_F(CoreTest, UnimplementedOperationsReportAtLevelZero)
     TestControl* parent = Make(0, L"p");
     TestControl* child = Make(parent->GetHandle(), L"c");
     for (const Unimplemented& op : kUnimplemented) {
-        Services().Logger().Clear();
+        PublishedServices().Logger().Clear();
         const int answer = CallWithArgs(child->Control(), op.slot, op.arguments);
         if (op.answersZero) {
             EXPECT_EQ(answer, 0) << op.slot;
         }
-        ASSERT_EQ(Services().Logger().Lines().size(), 1u) << op.slot;
-        EXPECT_EQ(Services().Logger().Lines()[0].level, 0);
-        EXPECT_EQ(Services().Logger().Lines()[0].text,
+        ASSERT_EQ(PublishedServices().Logger().Lines().size(), 1u) << op.slot;
+        EXPECT_EQ(PublishedServices().Logger().Lines()[0].level, 0);
+        EXPECT_EQ(PublishedServices().Logger().Lines()[0].text,
                   std::wstring(L"Control:(p.c) Function(") + op.name + L") UnImplemented!")
             << op.slot;
     }
@@ -93,13 +93,13 @@ TEST_F(CoreTest, ReportsStaySilentWithoutContextOrLogger)
     auto* control = new TestControl;
     made.push_back(control->Control());
     EXPECT_EQ(CallWithArgs(control->Control(), 40, 0), 0);
-    EXPECT_TRUE(Services().Logger().Lines().empty());
+    EXPECT_TRUE(PublishedServices().Logger().Lines().empty());
 
     TestControl* placed = Make(0, L"q");
-    Services().SetWithoutLogger(true);
+    PublishedServices().SetWithoutLogger(true);
     EXPECT_EQ(CallWithArgs(placed->Control(), 11, 1), 0);
-    Services().SetWithoutLogger(false);
-    EXPECT_TRUE(Services().Logger().Lines().empty());
+    PublishedServices().SetWithoutLogger(false);
+    EXPECT_TRUE(PublishedServices().Logger().Lines().empty());
 }
 
 TEST_F(CoreTest, IdentitySlotsAnswerTheControlsRow)
@@ -149,10 +149,10 @@ TEST_F(CoreTest, MoveGoesThroughTheControlsMoveEx)
     made.push_back(control);
     auto bag = HostBag(host, 0, L"m");
     control->SetProperty(bag.get());
-    Take();
+    TakeCallLog();
     RECT rect = {7, 0, 17, 10};
     CallSlot<int>(static_cast<Kavio::IControl*>(control), kMove, &rect);
-    EXPECT_EQ(Take({L"MoveExControl.", L"Tree.SetRect"}),
+    EXPECT_EQ(TakeCallLog({L"MoveExControl.", L"Tree.SetRect"}),
               (std::vector<std::wstring>{L"MoveExControl.MoveEx(7,0)", L"Tree.SetRect(1,{7,0,17,10},0)"}));
 }
 
@@ -162,22 +162,22 @@ TEST_F(CoreTest, FinalisationRunsOnceWhicheverPathAsksFirst)
     TestControl* control = Make(0, L"z");
     CallSlot<void>(control->Core_(), 112, static_cast<Kavio::ILayer*>(&layer), 0, 0);
     made.clear();
-    Take();
+    TakeCallLog();
     CallSlot<void>(control->Core_(), kCoreComponentFinalize);
     CallSlot<void>(control->Control(), kComponentFinalize);
     CallSlot<void>(control->Core_(), kCoreComponentFinalize);
-    EXPECT_EQ(Take({L"TestControl.", L"LayerHost.RemoveLayer"}),
+    EXPECT_EQ(TakeCallLog({L"TestControl.", L"LayerHost.RemoveLayer"}),
               (std::vector<std::wstring>{L"TestControl.ComponentFinalize()", L"LayerHost.RemoveLayer(" + Hex(&layer) + L")"}));
     CallSlot<void>(control->Control(), kRelease, 0);
-    EXPECT_EQ(Take({L"TestControl."}), (std::vector<std::wstring>{L"TestControl.~TestControl()"}));
+    EXPECT_EQ(TakeCallLog({L"TestControl."}), (std::vector<std::wstring>{L"TestControl.~TestControl()"}));
 }
 
 TEST_F(CoreTest, ReleaseFinalisesThroughTheControl)
 {
     TestControl* control = Make(0, L"y");
     made.clear();
-    Take();
+    TakeCallLog();
     CallSlot<void>(control->Control(), kRelease, 0);
-    EXPECT_EQ(Take({L"TestControl."}),
+    EXPECT_EQ(TakeCallLog({L"TestControl."}),
               (std::vector<std::wstring>{L"TestControl.ComponentFinalize()", L"TestControl.~TestControl()"}));
 }

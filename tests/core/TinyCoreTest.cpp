@@ -44,14 +44,14 @@ TEST_F(CoreTest, FirstBagWithoutContextCreatesNothingAndKeepsItsKeys)
     bag.SetDword(0x300063, 7);
     bag.SetString(5, L"early");
     control->SetProperty(&bag);
-    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(TakeCallLog().empty());
     EXPECT_TRUE(bag.HasDword(0x300063));
     EXPECT_TRUE(bag.HasString(5));
     EXPECT_EQ(CallSlot<int>(control->Core_(), kGetHandle), 0);
 
     auto second = HostBag(host, 0, L"late");
     control->SetProperty(second.get());
-    EXPECT_EQ((Take({L"LayerManager.Register", L"Tree.Add", L"Tree.SetVisible"})),
+    EXPECT_EQ((TakeCallLog({L"LayerManager.Register", L"Tree.Add", L"Tree.SetVisible"})),
               (std::vector<std::wstring>{L"LayerManager.RegisterControl(late,0)",
                                          L"Tree.AddRootNode(1,{0,0,0,0})", L"Tree.SetVisible(1,1)"}));
     EXPECT_FALSE(second->HasDword(0x300009));
@@ -61,10 +61,10 @@ TEST_F(CoreTest, FirstBagWithoutContextCreatesNothingAndKeepsItsKeys)
 TEST_F(CoreTest, SecondContextChangesNoRegistrationAndKeepsItsKeys)
 {
     TestControl* control = Make(0, L"a");
-    Take();
+    TakeCallLog();
     auto again = HostBag(host, 0, L"b");
     control->SetProperty(again.get());
-    EXPECT_TRUE(Take({L"LayerManager.Register"}).empty());
+    EXPECT_TRUE(TakeCallLog({L"LayerManager.Register"}).empty());
     EXPECT_TRUE(again->HasDword(0x300009));
     EXPECT_TRUE(again->HasString(5));
 }
@@ -76,16 +76,16 @@ TEST_F(CoreTest, LongNameRegistersEmpty)
     made.push_back(control->Control());
     auto bag = HostBag(host, 0, name.c_str());
     control->SetProperty(bag.get());
-    EXPECT_EQ(Take({L"LayerManager.Register"}), (std::vector<std::wstring>{L"LayerManager.RegisterControl(,0)"}));
+    EXPECT_EQ(TakeCallLog({L"LayerManager.Register"}), (std::vector<std::wstring>{L"LayerManager.RegisterControl(,0)"}));
 }
 
 TEST_F(CoreTest, NewChildGoesAfterLastOrdinarySibling)
 {
     const int parent = Make(0, L"p")->GetHandle();
     const int first = Make(parent, L"c1")->GetHandle();
-    Take();
+    TakeCallLog();
     Make(parent, L"c2");
-    EXPECT_EQ(Take({L"Tree.Add", L"Tree.Insert"}),
+    EXPECT_EQ(TakeCallLog({L"Tree.Add", L"Tree.Insert"}),
               (std::vector<std::wstring>{L"Tree.InsertChildNodeAfter(" + std::to_wstring(parent) + L"," +
                                          std::to_wstring(first) + L",3,{0,0,0,0})"}));
     EXPECT_EQ(host.Tree()->GetLastChild(parent), 3);
@@ -106,7 +106,7 @@ TEST_F(CoreTest, RectanglePropertiesKeepWhatIsNotGiven)
     };
     for (const Case& c : cases) {
         TestControl* control = Make(0, L"r", RECT{10, 20, 110, 70});
-        Take();
+        TakeCallLog();
         Kavio::CVariableParam2 bag;
         for (const auto& value : c.values)
             bag.SetInt(value.first, value.second);
@@ -122,13 +122,14 @@ TEST_F(CoreTest, RectanglePropertiesKeepWhatIsNotGiven)
 TEST_F(CoreTest, UnchangedRectangleDoesNotMove)
 {
     TestControl* control = Make(0, L"r", RECT{10, 20, 110, 70});
-    Take();
+    TakeCallLog();
     RECT same = {10, 20, 110, 70};
     CallSlot<int>(control->Core_(), kMove, &same, 0);
-    EXPECT_TRUE(Take({L"Tree.SetRect"}).empty());
+    EXPECT_TRUE(TakeCallLog({L"Tree.SetRect"}).empty());
     RECT other = {11, 20, 111, 70};
     CallSlot<int>(control->Core_(), kMove, &other, 0);
-    EXPECT_EQ(Take({L"Tree.SetRect"}), (std::vector<std::wstring>{RectText(L"Tree.SetRect", control->GetHandle(), other)}));
+    EXPECT_EQ(TakeCallLog({L"Tree.SetRect"}),
+              (std::vector<std::wstring>{RectText(L"Tree.SetRect", control->GetHandle(), other)}));
 }
 
 TEST_F(CoreTest, MoveInScreenCoordinatesWithoutParentControlStartsAtOrigin)
@@ -157,7 +158,7 @@ TEST_F(CoreTest, VisibleZeroAtCreationNotifiesHidden)
     auto bag = HostBag(host, 0, L"v");
     bag->SetInt(0x100005, 0);
     control->SetProperty(bag.get());
-    EXPECT_EQ(Take({L"LayerManager.NotifyEvent"}),
+    EXPECT_EQ(TakeCallLog({L"LayerManager.NotifyEvent"}),
               (std::vector<std::wstring>{L"LayerManager.NotifyEvent(1,0x300013)"}));
     EXPECT_FALSE(bag->HasInt(0x100005));
 }
@@ -168,12 +169,12 @@ TEST_F(CoreTest, ShowUnderHiddenParentSetsOwnFlagOnly)
     TestControl* child = Make(parent->GetHandle(), L"c");
     CallSlot<void>(child->Core_(), kShow, 0);
     CallSlot<void>(parent->Core_(), kShow, 0);
-    Take();
+    TakeCallLog();
     CallSlot<void>(child->Core_(), kShow, 1);
-    EXPECT_TRUE(Take({L"LayerManager.NotifyEvent"}).empty());
+    EXPECT_TRUE(TakeCallLog({L"LayerManager.NotifyEvent"}).empty());
     EXPECT_TRUE(host.Tree()->IsSelfVisible(child->GetHandle()));
     CallSlot<void>(parent->Core_(), kShow, 1);
-    EXPECT_EQ(Take({L"LayerManager.NotifyEvent"}),
+    EXPECT_EQ(TakeCallLog({L"LayerManager.NotifyEvent"}),
               (std::vector<std::wstring>{L"LayerManager.NotifyEvent(1,0x30003B)", L"LayerManager.NotifyEvent(1,0x300012)"}));
 }
 
@@ -181,7 +182,7 @@ TEST_F(CoreTest, EnableSendsWmEnableOnlyWhenOwnFlagChanges)
 {
     TestControl* control = Make(0, L"e");
     const int h = control->GetHandle();
-    Take();
+    TakeCallLog();
     struct Step {
         int argument;
         bool sends;
@@ -190,7 +191,7 @@ TEST_F(CoreTest, EnableSendsWmEnableOnlyWhenOwnFlagChanges)
     const Step steps[] = {{2, false}, {1, false}, {0, true}, {0, false}, {2, true}};
     for (const Step& step : steps) {
         CallSlot<void>(control->Core_(), kEnable, step.argument);
-        EXPECT_EQ(Take({L"LayerManager.SendMessage", L"Tree.SetDisabled"}).size(), step.sends ? 2u : 0u)
+        EXPECT_EQ(TakeCallLog({L"LayerManager.SendMessage", L"Tree.SetDisabled"}).size(), step.sends ? 2u : 0u)
             << "Enable(" << step.argument << ")";
     }
     EXPECT_FALSE(host.Tree()->IsDisabled(h));
@@ -199,11 +200,11 @@ TEST_F(CoreTest, EnableSendsWmEnableOnlyWhenOwnFlagChanges)
 TEST_F(CoreTest, DisabledPropertyBecomesEnableZero)
 {
     TestControl* control = Make(0, L"d");
-    Take();
+    TakeCallLog();
     Kavio::CVariableParam2 bag;
     bag.SetInt(0x100006, 1);
     control->SetProperty(&bag);
-    EXPECT_EQ(Take({L"Tree.SetDisabled"}), (std::vector<std::wstring>{L"Tree.SetDisabled(1,1)"}));
+    EXPECT_EQ(TakeCallLog({L"Tree.SetDisabled"}), (std::vector<std::wstring>{L"Tree.SetDisabled(1,1)"}));
 }
 
 TEST_F(CoreTest, FocusCaptureAndHoverFollowTheLayerManager)
@@ -218,15 +219,15 @@ TEST_F(CoreTest, FocusCaptureAndHoverFollowTheLayerManager)
     host.SetHover(control->GetHandle());
     EXPECT_TRUE(CallSlot<BOOL>(core, kIsMouseOver));
 
-    Take();
+    TakeCallLog();
     CallSlot<void>(core, kShow, 0); // hands everything back
     EXPECT_EQ(host.LayerManager()->GetCapture(), 0);
     EXPECT_EQ(host.LayerManager()->GetFocus(), 0);
     EXPECT_EQ(host.MessageCount(), 0); // no message sink set: no re-check
 
-    Take();
+    TakeCallLog();
     CallSlot<int>(core, kReleaseCapture); // holds nothing: nothing happens
-    EXPECT_TRUE(Take({L"LayerManager.SetCapture"}).empty());
+    EXPECT_TRUE(TakeCallLog({L"LayerManager.SetCapture"}).empty());
 }
 
 TEST_F(CoreTest, NavigationAndZOrder)
@@ -241,15 +242,15 @@ TEST_F(CoreTest, NavigationAndZOrder)
     EXPECT_EQ(CallSlot<Kavio::IControl*>(b->Core_(), kGetPrevSibling), a->Control());
     EXPECT_EQ(CallSlot<Kavio::IControl*>(b->Core_(), kGetNextSibling), nullptr);
 
-    Take();
+    TakeCallLog();
     CallSlot<void>(b->Core_(), kBringToTop); // already the last ordinary child
-    EXPECT_TRUE(Take({L"Tree.Move"}).empty());
+    EXPECT_TRUE(TakeCallLog({L"Tree.Move"}).empty());
     CallSlot<void>(a->Core_(), kBringToTop);
-    EXPECT_EQ(Take({L"Tree.Move"}), (std::vector<std::wstring>{L"Tree.MoveAfter(2,3)"}));
+    EXPECT_EQ(TakeCallLog({L"Tree.Move"}), (std::vector<std::wstring>{L"Tree.MoveAfter(2,3)"}));
     EXPECT_EQ(CallSlot<Kavio::IControl*>(pc, kGetLastChild), a->Control());
 
     CallSlot<void>(parent->Core_(), kBringToTop); // a root
-    EXPECT_TRUE(Take({L"Tree.Move"}).empty());
+    EXPECT_TRUE(TakeCallLog({L"Tree.Move"}).empty());
 }
 
 TEST_F(CoreTest, RootHandleAndPointMapping)
@@ -281,7 +282,7 @@ TEST_F(CoreTest, UnregisteredCoreAnswersEmptyAndNeverHandsHandleZeroToTheHost)
     auto bag = HostBag(host, 0, L"refused");
     control->SetProperty(bag.get());
     EXPECT_EQ(control->Create(0, nullptr), 0);
-    Take();
+    TakeCallLog();
 
     void* core = control->Core_();
     RECT r;
@@ -302,7 +303,7 @@ TEST_F(CoreTest, UnregisteredCoreAnswersEmptyAndNeverHandsHandleZeroToTheHost)
     POINT pt = {};
     CallSlot<int>(core, kMapPointTo, 1, &pt);
     CallSlot<int>(core, kGetName, static_cast<wchar_t*>(nullptr), 0);
-    for (const std::wstring& entry : Take())
+    for (const std::wstring& entry : TakeCallLog())
         EXPECT_EQ(entry.find(L"(0"), std::wstring::npos) << "handle 0 reached the host: " << std::string(entry.begin(), entry.end());
 }
 
@@ -344,7 +345,7 @@ TEST_F(CoreTest, NamedPositionsReachTheirHostOperations)
     TestControl* parent = Make(0, L"p");
     TestControl* child = Make(parent->GetHandle(), L"c");
     void* core = child->Core_();
-    Take();
+    TakeCallLog();
     struct Step {
         const char* what;
         std::function<void()> call;
@@ -374,7 +375,7 @@ TEST_F(CoreTest, NamedPositionsReachTheirHostOperations)
     };
     for (const Step& step : steps) {
         step.call();
-        const std::vector<std::wstring> calls = Take();
+        const std::vector<std::wstring> calls = TakeCallLog();
         if (!step.entry) {
             EXPECT_TRUE(calls.empty()) << step.what;
             continue;

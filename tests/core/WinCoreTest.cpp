@@ -24,7 +24,7 @@ protected:
     {
         Kavio::g_hFactoryModule = GetModuleHandleW(L"KavFact.dll");
         KavFactReset();
-        Take();
+        TakeCallLog();
     }
     ~WinCoreTest() override { KavFactReset(); }
 
@@ -47,7 +47,7 @@ protected:
 TEST_F(WinCoreTest, TheWindowControlSeesEveryPropertyAndTheBackgroundGetsTheGreyFirst)
 {
     TestWinControl* control = MakeWindowed();
-    EXPECT_EQ(Take({L"Factory.CreateComponent", L"WinControl1.SetProperties", L"WinControl1.AttachHandle",
+    EXPECT_EQ(TakeCallLog({L"Factory.CreateComponent", L"WinControl1.SetProperties", L"WinControl1.AttachHandle",
                     L"BGLayer1.SetProperties", L"WinControl1.UpdateBackground"}),
               (std::vector<std::wstring>{L"Factory.CreateComponent(299,)", L"Factory.CreateComponent(334,)",
                                          L"WinControl1.SetProperties(bag)", L"BGLayer1.SetProperties(bag)",
@@ -55,7 +55,7 @@ TEST_F(WinCoreTest, TheWindowControlSeesEveryPropertyAndTheBackgroundGetsTheGrey
     Kavio::CVariableParam2 bag;
     bag.SetInt(0x200000, 1);
     control->SetProperty(&bag);
-    const auto calls = Take({L"BGLayer1.SetProperties", L"WinControl1.UpdateBackground"});
+    const auto calls = TakeCallLog({L"BGLayer1.SetProperties", L"WinControl1.UpdateBackground"});
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[1], L"WinControl1.UpdateBackground()");
 }
@@ -64,7 +64,7 @@ TEST_F(WinCoreTest, CreateMovesTheControlIntoItsWindow)
 {
     TestWinControl* control = MakeWindowed();
     void* core = control->Core_();
-    Take();
+    TakeCallLog();
     EXPECT_EQ(CallSlot<BOOL>(core, kCreate, 0, static_cast<HWND>(nullptr)), 1);
     Kavio::IWinControl* window = CallSlot<Kavio::IWinControl*>(core, kGetWinControl);
     ASSERT_NE(window, nullptr);
@@ -73,17 +73,17 @@ TEST_F(WinCoreTest, CreateMovesTheControlIntoItsWindow)
     EXPECT_EQ(CallSlot<int>(core, kGetLayerCount), 1);
     EXPECT_EQ(CallSlot<Kavio::ILayer*>(core, kGetFirstLayer),
               static_cast<Kavio::ILayer*>(CallSlot<Kavio::IMultiStateBGLayer*>(core, kGetBackgroundLayer)));
-    EXPECT_EQ(Take({L"WinControl1.CreateWindow", L"WinControl1.ShowWindow", L"WinControl1.Move"}),
+    EXPECT_EQ(TakeCallLog({L"WinControl1.CreateWindow", L"WinControl1.ShowWindow", L"WinControl1.Move"}),
               (std::vector<std::wstring>{L"WinControl1.CreateWindow(0x82000000,0,null)", L"WinControl1.ShowWindow(5)",
                                          L"WinControl1.Move(10,10,110,60)"}));
 
     // Showing always reaches the window; an unchanged tree changes nothing else.
     CallSlot<void>(core, kShow, 1);
-    EXPECT_EQ(Take({L"WinControl1.ShowWindow"}), (std::vector<std::wstring>{L"WinControl1.ShowWindow(5)"}));
+    EXPECT_EQ(TakeCallLog({L"WinControl1.ShowWindow"}), (std::vector<std::wstring>{L"WinControl1.ShowWindow(5)"}));
 
     // Without capture nothing is released, not even in the window.
     EXPECT_EQ(CallSlot<int>(core, kReleaseCapture), 0);
-    EXPECT_TRUE(Take({L"WinControl1.ReleaseCapture", L"LayerManager.SetCapture"}).empty());
+    EXPECT_TRUE(TakeCallLog({L"WinControl1.ReleaseCapture", L"LayerManager.SetCapture"}).empty());
 
     CallSlot<void>(core, kSetClipToClient, 1);
     EXPECT_EQ(CallSlot<int>(core, kGetClipToClient), 1);
@@ -98,9 +98,9 @@ TEST_F(WinCoreTest, FinalisationGivesBackTheWindowAndForgetsWhatCameFromIt)
     TestWinControl* control = MakeWindowed();
     void* core = control->Core_();
     CallSlot<BOOL>(core, kCreate, 0, static_cast<HWND>(nullptr));
-    Take();
+    TakeCallLog();
     CallSlot<void>(core, kComponentFinalize);
-    EXPECT_EQ(Take({L"Factory.IsManaged", L"WinControl1.Release", L"BGLayer1.Release"}),
+    EXPECT_EQ(TakeCallLog({L"Factory.IsManaged", L"WinControl1.Release", L"BGLayer1.Release"}),
               (std::vector<std::wstring>{L"Factory.IsManagedComponent(part)", L"WinControl1.Release(0)"}));
     EXPECT_EQ(CallSlot<Kavio::ILayerHost*>(core, kGetLayerHost), nullptr);
     EXPECT_EQ(CallSlot<Kavio::IUpdateLock*>(core, kGetUpdateLock), nullptr);
@@ -110,16 +110,17 @@ TEST_F(WinCoreTest, FinalisationGivesBackTheWindowAndForgetsWhatCameFromIt)
 
     made.clear();
     control->Release(0); // the background goes with the core
-    EXPECT_EQ(Take({L"BGLayer1.Release", L"WinControl1.Release"}), (std::vector<std::wstring>{L"BGLayer1.Release(0)"}));
+    EXPECT_EQ(TakeCallLog({L"BGLayer1.Release", L"WinControl1.Release"}),
+              (std::vector<std::wstring>{L"BGLayer1.Release(0)"}));
 }
 
 TEST_F(WinCoreTest, AWindowTheFactoryKeepsIsNotReleased)
 {
     KavFactSetSwitch(KAVFACT_PARTS_MANAGED, 1);
     TestWinControl* control = MakeWindowed();
-    Take();
+    TakeCallLog();
     CallSlot<void>(control->Core_(), kComponentFinalize);
-    EXPECT_TRUE(Take({L"WinControl1.Release"}).empty());
+    EXPECT_TRUE(TakeCallLog({L"WinControl1.Release"}).empty());
 }
 
 TEST_F(WinCoreTest, WithoutPartsEveryOperationIsSafe)
@@ -178,19 +179,19 @@ TEST_F(WinCoreTest, PointerRecheckIsPostedOnlyForAControlUnderThePointer)
     host.SetCursorPos(inside);
     host.SetHover(0);
     CallSlot<void>(core, kShow, 0); // not under the pointer
-    EXPECT_TRUE(Take({L"Sink."}).empty());
+    EXPECT_TRUE(TakeCallLog({L"Sink."}).empty());
 
     CallSlot<void>(core, kShow, 1); // shown under the resting pointer
-    EXPECT_EQ(Take({L"Sink."}), (std::vector<std::wstring>{expected}));
+    EXPECT_EQ(TakeCallLog({L"Sink."}), (std::vector<std::wstring>{expected}));
 
     host.SetHover(control->GetHandle());
     CallSlot<void>(core, kShow, 0); // hidden under the pointer
-    EXPECT_EQ(Take({L"Sink."}), (std::vector<std::wstring>{expected}));
+    EXPECT_EQ(TakeCallLog({L"Sink."}), (std::vector<std::wstring>{expected}));
 
     POINT outside = {300, 250};
     ClientToScreen(root, &outside);
     host.SetCursorPos(outside);
     CallSlot<void>(core, kShow, 1);
-    EXPECT_TRUE(Take({L"Sink."}).empty());
+    EXPECT_TRUE(TakeCallLog({L"Sink."}).empty());
     ReleaseAll();
 }

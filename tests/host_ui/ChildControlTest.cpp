@@ -1,8 +1,10 @@
 // Child controls by component type, from a control module.
 #include "Fakes.h"
 
+#include "host/log/CallLog.h"
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
+#include "tests/support/CallLogTools.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +33,7 @@ TEST_F(ChildControlTest, ChildGetsOneBagWithContextThenCreate)
     int panel = host.CreateChild(kRegisters, props, L"panel", 0);
     props->Release(0);
     ASSERT_GT(panel, 0);
-    EXPECT_EQ(LogEntries(L"FakeControl."), (std::vector<std::wstring>{
+    EXPECT_EQ(kvltest::CallLogEntries({L"FakeControl."}), (std::vector<std::wstring>{
                                                L"FakeControl.SetHostFlag(1)",
                                                L"FakeControl.SetProperty(panel,0,x=12)",
                                                L"FakeControl.Create(1,0,0x00000000)",
@@ -50,7 +52,7 @@ TEST_F(ChildControlTest, FailuresAnswerZeroAndReleaseWhatWasMade)
     KavioHost::ClearCallLog();
     EXPECT_EQ(host.CreateChild(0x7F0000FF, nullptr, L"x", 0), 0) << "no such component";
     EXPECT_EQ(host.CreateChild(kNeverRegisters, nullptr, L"x", 0), 0) << "never registered";
-    EXPECT_EQ(LogEntries(L"FakeControl."), (std::vector<std::wstring>{
+    EXPECT_EQ(kvltest::CallLogEntries({L"FakeControl."}), (std::vector<std::wstring>{
                                                L"FakeControl.SetHostFlag(1)",
                                                L"FakeControl.SetProperty(x,0,x=0)",
                                                L"FakeControl.Release(0,0)",
@@ -71,7 +73,7 @@ TEST_F(ChildControlTest, DestroyReleasesChildrenFirstAndDropsNodes)
     KavioHost::ClearCallLog();
     host.DestroyChild(panel);
     host.DestroyChild(panel);
-    std::vector<std::wstring> released = LogEntries(L"FakeControl.Release");
+    std::vector<std::wstring> released = kvltest::CallLogEntries({L"FakeControl.Release"});
     EXPECT_EQ(released, (std::vector<std::wstring>{
                             L"FakeControl.Release(" + std::to_wstring(b) + L",0)",
                             L"FakeControl.Release(" + std::to_wstring(a) + L",0)",
@@ -106,5 +108,5 @@ TEST(ChildControlLifetime, HostReleasesRemainingChildren)
         int panel = host.CreateChild(kRegisters, nullptr, L"panel", 0);
         host.CreateChild(kRegisters, nullptr, L"child", panel);
     }
-    EXPECT_EQ(LogEntries(L"FakeControl.Release").size(), 2u);
+    EXPECT_EQ(kvltest::CallLogEntries({L"FakeControl.Release"}).size(), 2u);
 }

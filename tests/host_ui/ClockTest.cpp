@@ -3,7 +3,9 @@
 #include "Fakes.h"
 #include "Slots.h"
 
+#include "host/log/CallLog.h"
 #include "host/ui/Host.h"
+#include "tests/support/CallLogTools.h"
 
 #include <gtest/gtest.h>
 
@@ -107,5 +109,5 @@ TEST_F(ClockTest, CallsAreLogged)
     wchar_t add[64], remove[64];
     swprintf(add, 64, L"Clock.AddClockListener(0x%08X,&3)", id);
     swprintf(remove, 64, L"Clock.RemoveClockListener(0x%08X)", id);
-    EXPECT_EQ(LogEntries(L"Clock."), (std::vector<std::wstring>{add, L"Clock.Tick()", remove}));
+    EXPECT_EQ(kvltest::CallLogEntries({L"Clock."}), (std::vector<std::wstring>{add, L"Clock.Tick()", remove}));
 }

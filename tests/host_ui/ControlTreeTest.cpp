@@ -2,7 +2,9 @@
 #include "Fakes.h"
 #include "Slots.h"
 
+#include "host/log/CallLog.h"
 #include "host/ui/Host.h"
+#include "tests/support/CallLogTools.h"
 
 #include <gtest/gtest.h>
 
@@ -255,7 +257,7 @@ TEST_F(ControlTreeTest, EveryCallIsLogged)
     tree.AddChild(1, 2, R(1, 1, 2, 2));
     tree.Parent(2);
     tree.SetVisible(2, 0);
-    EXPECT_EQ(LogEntries(L"Tree."), (std::vector<std::wstring>{
+    EXPECT_EQ(kvltest::CallLogEntries({L"Tree."}), (std::vector<std::wstring>{
                                         L"Tree.AddRootNode(1,{0,0,4,3})",
                                         L"Tree.AddChildNode(1,2,{1,1,2,2})",
                                         L"Tree.GetParent(2)",

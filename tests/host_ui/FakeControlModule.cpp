@@ -4,21 +4,20 @@
 // 0x7F000001: a control that registers; 0x7F000002: one that never does.
 #include "Fakes.h"
 
-#include <kavio/Control.h>
 #include <kavio/UILib.h>
 
 #include "host/log/CallLog.h"
+#include "tests/support/ControlStub.h"
 
 namespace {
 
 using KavioHost::LogCall;
 
-class FakeControl final : public Kavio::IControl {
+class FakeControl final : public kvltest::ControlStub {
 public:
     FakeControl(int id, bool registers) : m_id(id), m_registers(registers) {}
 
     int GetComponentID() override { return m_id; }
-    int GetVersion() override { return 1; }
     void Release(int force) override
     {
         LogCall(L"FakeControl", L"Release(%d,%d)", m_handle, force);
@@ -30,9 +29,6 @@ public:
         LogCall(L"FakeControl", L"SetHostFlag(%d)", value);
         m_hostFlag = value;
     }
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
 
     BOOL Create(int reserved, HWND parent) override
     {
@@ -40,7 +36,6 @@ public:
                 static_cast<unsigned>(reinterpret_cast<uintptr_t>(parent)));
         return TRUE;
     }
-    void SetParent(Kavio::IControl*) override {}
     void SetProperty(Kavio::IVariableParam* bag) override
     {
         auto* info = reinterpret_cast<Kavio::UILibInfo*>(static_cast<uintptr_t>(bag->GetDword(0x300009, 1)));
@@ -56,60 +51,10 @@ public:
         else
             info->Tree->AddChildNode(parent, m_handle, RECT{});
     }
-    int GetProperty(int) override { return 0; }
-    Kavio::IControl* GetParent() override { return nullptr; }
     int GetHandle() override { return m_handle; }
-    RECT* GetRect(RECT* out, int) override { *out = RECT{}; return out; }
     BOOL IsVisible() override { return TRUE; }
-    BOOL IsDisabled() override { return FALSE; }
-    void Draw(Kavio::IUICanvas*, int, int) override {}
-    void Move3(int, int, int, int) override {}
-    void Move2(int, int, int, int) override {}
-    int Move(RECT*) override { return 0; }
-    void Show(BOOL) override {}
-    void Enable(BOOL) override {}
-    int Invalidate(int) override { return 0; }
-    void SetToolTipText(int) override {}
-    void SetFocus() override {}
-    int SetCapture() override { return 0; }
-    int ReleaseCapture() override { return 0; }
-    void BeginUpdate() override {}
-    void EndUpdate() override {}
-    void BringToTop() override {}
-    BOOL IsAncestorOf(int) override { return FALSE; }
-    void ShowToolTip() override {}
-    Kavio::IControl* GetFirstChild() override { return nullptr; }
-    Kavio::IControl* GetLastChild() override { return nullptr; }
-    Kavio::IControl* GetNextSibling() override { return nullptr; }
-    Kavio::IControl* GetPrevSibling() override { return nullptr; }
-    void SetZOrder(int) override {}
-    void SendUIEvent(int) override {}
-    void SetCustomData(int) override {}
-    int GetCustomData() override { return 0; }
-    void DisableFadeEffect(int) override {}
-    int SendLayerMessage(UINT, WPARAM, LPARAM, LRESULT*) override { return 0; }
-    int MapPointTo(int, POINT*) override { return 0; }
-    int GetDataSource(int, int) override { return 0; }
-    int GetName(wchar_t*, int) override { return 0; }
-    void GetFullName(wchar_t*, int) override {}
     unsigned GetTypeID() override { return static_cast<unsigned>(m_id); }
-    void ResizeByChildren(int) override {}
-    void SetCustomCursorID(int) override {}
-    int GetRootHandle() override { return 0; }
-    int SetAnchor(int, int, int, int, int, int) override { return 0; }
-    int RemoveAnchor(int) override { return 0; }
-    int ClearAllAnchor() override { return 0; }
-    int SetControlSize(int, int, int) override { return 0; }
-    void UpdateWidgetPos(int) override {}
-    int Clone(int) override { return 0; }
-    int SetScriptFunction(int, int) override { return 0; }
-    DWORD GetLayerValue() override { return 0; }
-    HWND GetHWND() override { return nullptr; }
-    void ResizeByChildrenEx(int, int) override {}
-    int GetScriptFuncName(int) override { return 0; }
     const wchar_t* GetInterfaceName() override { return L"IFakeControl"; }
-    void Reserved63() override {}
-    void Reserved64() override {}
 
 private:
     int m_id;

@@ -5,10 +5,9 @@
 #include <windows.h>
 
 #include <kavio/ControlCore.h>
-#include <kavio/Layer.h>
 #include <kavio/VariableParam.h>
 
-#include "host/log/CallLog.h"
+#include "tests/support/LayerStub.h"
 
 #include <functional>
 #include <string>
@@ -99,15 +98,14 @@ public:
 
 // A width x height block of one colour (0xAARRGGBB) written straight into
 // the surface's bits, clipped to the surface.
-class SolidLayer final : public Kavio::ILayer {
+class SolidLayer final : public kvltest::LayerStub {
 public:
-    SolidLayer(int width, int height, DWORD argb) : m_width(width), m_height(height), m_color(argb) {}
+    SolidLayer(int width, int height, DWORD argb) : LayerStub(width, height), m_color(argb) {}
 
     int draws = 0;
     BOOL visible = TRUE;
     std::function<void()> onDraw;
 
-    void LayerReserved0() override {}
     void Draw(Kavio::IUICanvas* surface, int x, int y) override
     {
         ++draws;
@@ -115,49 +113,14 @@ public:
             onDraw();
         GdiFlush();
         auto* bits = static_cast<unsigned char*>(surface->GetBits());
-        for (int row = y; row < y + m_height; ++row)
-            for (int col = x; col < x + m_width; ++col)
+        for (int row = y; row < y + GetHeight(); ++row)
+            for (int col = x; col < x + GetWidth(); ++col)
                 if (row >= 0 && col >= 0 && row < surface->GetHeight() && col < surface->GetWidth())
                     reinterpret_cast<DWORD*>(bits + row * surface->GetStride())[col] = m_color;
     }
-    int GetWidth() override { return m_width; }
-    int GetHeight() override { return m_height; }
-    void LayerReserved4() override {}
-    void LayerReserved5() override {}
-    void SetAlpha(BYTE) override {}
     BOOL IsVisible() override { return visible; }
-    void LayerReserved8() override {}
     void SetVisible(BOOL show) override { visible = show; }
-    int HitTest(int, int) override { return 1; }
-    void SetOwner(int, int) override {}
-    void SetClipRect(const RECT*) override {}
-    void LayerReserved13() override {}
-    void LayerReserved14() override {}
-    void LayerReserved15() override {}
-    void LayerReserved16() override {}
-    void LayerReserved17() override {}
-    void LayerReserved18() override {}
-    int GetOrderFlags() override { return 0; }
-    void LayerReserved20() override {}
-    int GetOrderFlags2() override { return 0; }
-    void LayerReserved22() override {}
-    void LayerReserved23() override {}
-    void SetOwnerCore(Kavio::IControlCore*) override {}
 
 private:
-    int m_width;
-    int m_height;
     DWORD m_color;
 };
-
-// The call-log entries that begin with `prefix`, in order.
-inline std::vector<std::wstring> LogEntries(const std::wstring& prefix = L"")
-{
-    std::vector<std::wstring> out;
-    for (int i = 0; i < KavioHost::CallLogSize(); ++i) {
-        std::wstring entry = KavioHost::CallLogEntry(i);
-        if (entry.compare(0, prefix.size(), prefix) == 0)
-            out.push_back(entry);
-    }
-    return out;
-}

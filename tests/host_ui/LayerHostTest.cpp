@@ -3,7 +3,9 @@
 #include "Fakes.h"
 #include "Slots.h"
 
+#include "host/log/CallLog.h"
 #include "host/ui/Host.h"
+#include "tests/support/CallLogTools.h"
 
 #include <gtest/gtest.h>
 
@@ -267,7 +269,7 @@ TEST_F(LayerHostTest, UnbalancedUnlockIsCountedAndIgnored)
     lock.Lock_();
     EXPECT_EQ(root.LockDepth(), 1);
     lock.Unlock();
-    EXPECT_EQ(LogEntries(L"LayerHostLock."), (std::vector<std::wstring>{
+    EXPECT_EQ(kvltest::CallLogEntries({L"LayerHostLock."}), (std::vector<std::wstring>{
                                                  L"LayerHostLock.Unlock()",
                                                  L"LayerHostLock.Lock()",
                                                  L"LayerHostLock.Unlock()",
@@ -283,5 +285,5 @@ TEST_F(LayerHostTest, LayerCallsAreLoggedWithLayerAddresses)
     unsigned id = static_cast<unsigned>(reinterpret_cast<uintptr_t>(static_cast<Kavio::ILayer*>(&a)));
     swprintf(expected[0], 64, L"LayerHost.AddLayer(0x%08X,1,2,2)", id);
     swprintf(expected[1], 64, L"LayerHost.ReorderLayers(0x%08X,1,0x00000000)", id);
-    EXPECT_EQ(LogEntries(L"LayerHost."), (std::vector<std::wstring>{expected[0], expected[1]}));
+    EXPECT_EQ(kvltest::CallLogEntries({L"LayerHost."}), (std::vector<std::wstring>{expected[0], expected[1]}));
 }

@@ -3,8 +3,10 @@
 #include "Fakes.h"
 #include "Slots.h"
 
+#include "host/log/CallLog.h"
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
+#include "tests/support/CallLogTools.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +255,7 @@ TEST_F(LayerManagerTest, NotifyEventRecordsTheEventType)
     manager.Notify(3, bag);
     manager.Notify(3, nullptr);
     bag->Release(0);
-    EXPECT_EQ(LogEntries(L"LayerManager."), (std::vector<std::wstring>{
+    EXPECT_EQ(kvltest::CallLogEntries({L"LayerManager."}), (std::vector<std::wstring>{
                                                 L"LayerManager.NotifyEvent(3,0x300012)",
                                                 L"LayerManager.NotifyEvent(3,null)",
                                             }));
@@ -314,7 +316,7 @@ TEST(EventHub, NotesAndSettingsInCallOrder)
     EXPECT_FALSE(host.IsNotifyEnabled(3));
     CallSlot<void, int>(hub, 12, 3);
 
-    EXPECT_EQ(LogEntries(L"EventHub."), (std::vector<std::wstring>{
+    EXPECT_EQ(kvltest::CallLogEntries({L"EventHub."}), (std::vector<std::wstring>{
                                             L"EventHub.NoteEvent(3,13)",
                                             L"EventHub.NoteEvent(3,13)",
                                             L"EventHub.SetEventValue(3,127,9)",

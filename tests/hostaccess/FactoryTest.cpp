@@ -10,7 +10,9 @@
 #include "host/factory/KavFactControl.h"
 #include "host/log/CallLog.h"
 #include "tests/hostaccess/TempFolder.h"
+#include "tests/support/CallLogTools.h"
 #include "tests/support/DebugMonitor.h"
+#include "tests/support/FactoryExport.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +23,8 @@
 
 using namespace Kavio;
 using hostaccesstest::TempFolder;
+using kvltest::FactoryExport;
+using kvltest::TakeCallLog;
 
 namespace {
 
@@ -37,22 +41,6 @@ std::wstring BinFolder()
 std::wstring FactoryPath()
 {
     return BinFolder() + L"\\KavFact.dll";
-}
-
-std::vector<std::wstring> TakeCallLog()
-{
-    std::vector<std::wstring> entries;
-    for (int i = 0; i < KavioHost::CallLogSize(); ++i)
-        entries.push_back(KavioHost::CallLogEntry(i));
-    KavioHost::ClearCallLog();
-    return entries;
-}
-
-template <class Proc>
-Proc FactoryExport(const char* name)
-{
-    HMODULE module = GetModuleHandleW(L"KavFact.dll");
-    return module ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
 
 void SetFactorySwitch(int which, int on)

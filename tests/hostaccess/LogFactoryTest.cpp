@@ -7,7 +7,9 @@
 #include "host/factory/KavFactControl.h"
 #include "host/log/CallLog.h"
 #include "tests/hostaccess/TempFolder.h"
+#include "tests/support/CallLogTools.h"
 #include "tests/support/DebugMonitor.h"
+#include "tests/support/FactoryExport.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +20,8 @@
 
 using namespace Kavio;
 using hostaccesstest::TempFolder;
+using kvltest::FactoryExport;
+using kvltest::TakeCallLog;
 
 namespace {
 
@@ -33,13 +37,6 @@ std::wstring BinFolder()
 HMODULE LoadFactoryModuleFrom(const std::wstring& relative)
 {
     return LoadLibraryW((BinFolder() + L"\\" + relative).c_str());
-}
-
-template <class Proc>
-Proc FactoryExport(const char* name)
-{
-    HMODULE module = GetModuleHandleW(L"KavFact.dll");
-    return module ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
 }
 
 std::wstring ReadUtf16(const std::wstring& path)
@@ -64,15 +61,6 @@ size_t CountLines(const std::wstring& text)
     for (wchar_t c : text)
         lines += c == L'\n';
     return lines;
-}
-
-std::vector<std::wstring> TakeCallLog()
-{
-    std::vector<std::wstring> entries;
-    for (int i = 0; i < KavioHost::CallLogSize(); ++i)
-        entries.push_back(KavioHost::CallLogEntry(i));
-    KavioHost::ClearCallLog();
-    return entries;
 }
 
 // The factory module loaded with its file log on a file in a temp folder.

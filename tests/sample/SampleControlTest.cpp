@@ -7,10 +7,12 @@
 #include "framework/sample/SampleControl.h"
 #include "host/factory/KavFactControl.h"
 #include "host/log/CallLog.h"
-#include "host/services/HostServices.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Host.h"
 #include "host/ui/LayerHost.h"
+#include "tests/support/CallLogTools.h"
+#include "tests/support/FactoryExport.h"
+#include "tests/support/PublishedServices.h"
 #include "tests/support/SlotCall.h"
 
 #include <kavio/LayerManager.h>
@@ -22,6 +24,8 @@
 #include <vector>
 
 using kvltest::CallSlot;
+using kvltest::Hex;
+using kvltest::TakeCallLog;
 
 namespace {
 
@@ -37,28 +41,13 @@ enum CoreSlot {
 
 const wchar_t kDefaultImage[] = L"C:\\Program Files\\Kavio UI Editor\\EditorRes\\image\\icos\\exclaim.BMP";
 
-// The host service object, published once for the process.
-void PublishServices()
-{
-    static KavioHost::CHostServices services;
-    static KavioHost::HostServiceBlock block;
-    static const bool published = block.Publish(&services);
-    (void)published;
-}
-
-// The stand-in factory module and its test switches, found by name: its
-// CreateComponent export would clash with the module's own at link time.
+// The stand-in factory module and its test switches.
 struct FactoryModule {
     FactoryModule() : module(LoadLibraryW(L"KavFact.dll"))
     {
-        reset = Find<KavFactResetProc>("KavFactReset");
-        setSwitch = Find<KavFactSetSwitchProc>("KavFactSetSwitch");
-        liveParts = Find<KavFactLivePartsProc>("KavFactLiveParts");
-    }
-    template <class Fn>
-    Fn Find(const char* name) const
-    {
-        return module ? reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
+        reset = kvltest::FactoryExport<KavFactResetProc>("KavFactReset");
+        setSwitch = kvltest::FactoryExport<KavFactSetSwitchProc>("KavFactSetSwitch");
+        liveParts = kvltest::FactoryExport<KavFactLivePartsProc>("KavFactLiveParts");
     }
     HMODULE module;
     KavFactResetProc reset = nullptr;
@@ -99,30 +88,6 @@ void RegisterOnce()
     (void)registered;
 }
 
-// Call-log entries since the last Take that start with one of the prefixes.
-std::vector<std::wstring> Take(std::initializer_list<const wchar_t*> prefixes)
-{
-    std::vector<std::wstring> entries;
-    for (int i = 0; i < KavioHost::CallLogSize(); ++i) {
-        const std::wstring entry = KavioHost::CallLogEntry(i);
-        for (const wchar_t* prefix : prefixes) {
-            if (entry.rfind(prefix, 0) == 0) {
-                entries.push_back(entry);
-                break;
-            }
-        }
-    }
-    KavioHost::ClearCallLog();
-    return entries;
-}
-
-std::wstring Hex(const void* p)
-{
-    wchar_t text[16];
-    swprintf(text, 16, L"0x%08X", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(p)));
-    return text;
-}
-
 // A 24-bit picture of width x height in the temporary folder; answers its path.
 std::wstring WriteBitmap(const wchar_t* name, int width, int height)
 {
@@ -156,7 +121,7 @@ class SampleTest : public ::testing::Test {
 protected:
     SampleTest()
     {
-        PublishServices();
+        kvltest::PublishedServices();
         RegisterOnce();
         Kavio::SetDllSafeFlag(1);
         EXPECT_NE(Factory().module, nullptr);
@@ -239,7 +204,7 @@ TEST_F(SampleTest, AnswersAsTheSampleControl)
     wchar_t registry[260] = L"";
     CallSlot<void>(control, kGetDLLRegistry, L"C:\\settings", registry, 260);
     EXPECT_STREQ(registry, L"C:\\settings");
-    EXPECT_EQ(Take({L"Factory.CreateComponent"}),
+    EXPECT_EQ(TakeCallLog({L"Factory.CreateComponent"}),
               (std::vector<std::wstring>{L"Factory.CreateComponent(299,)", L"Factory.CreateComponent(334,)",
                                          L"Factory.CreateComponent(214,)",
                                          L"Factory.CreateComponent(16777221,)"}));
@@ -279,9 +244,9 @@ TEST_F(SampleTest, TheFirstBagSetsTheDefaultsAndThenItsOwnTextAndImage)
             bag.SetString(0x101A02, L"caption");
         bag.SetDword(0x300009, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(host.Context())));
         bag.SetString(5, L"sample");
-        Take({});
+        TakeCallLog({});
         CallSlot<void>(control, kSetProperty, static_cast<Kavio::IVariableParam*>(&bag));
-        EXPECT_EQ(Take({L"TextLayer1.SetText", L"ImageBox1.SetImage"}), row.expected) << row.what;
+        EXPECT_EQ(TakeCallLog({L"TextLayer1.SetText", L"ImageBox1.SetImage"}), row.expected) << row.what;
         EXPECT_EQ(bag.HasString(0x1100000) != 0, row.text != nullptr) << row.what;
         EXPECT_EQ(bag.HasString(0x1100001) != 0, row.image != nullptr) << row.what;
         CallSlot<void>(control, kRelease, 0);
@@ -296,9 +261,9 @@ TEST_F(SampleTest, SettersBracketTheirChangeInOneUpdateAndIgnoreNull)
     Kavio::CVariableParam2 extra;
     extra.SetString(0x1100001, first.c_str());
     void* control = MakeCreated(&extra);
-    Take({});
+    TakeCallLog({});
     CallSlot<void>(control, kSetText, L"New");
-    const auto calls = Take({L"WinControl1HostLock.", L"TextLayer1.SetText"});
+    const auto calls = TakeCallLog({L"WinControl1HostLock.", L"TextLayer1.SetText"});
     ASSERT_EQ(calls.size(), 4u);
     EXPECT_EQ(calls[0], L"WinControl1HostLock.Lock()");
     EXPECT_EQ(calls[1], L"TextLayer1.SetText(New)");
@@ -307,12 +272,13 @@ TEST_F(SampleTest, SettersBracketTheirChangeInOneUpdateAndIgnoreNull)
 
     // A picture of the same width leaves the text layer where it is.
     CallSlot<void>(control, kSetImagePath, second.c_str());
-    EXPECT_EQ(Take({L"ImageBox1.SetImage", L"WinControl1HostLock.InvalidateLayer", L"WinControl1Host.MoveLayer"}).size(),
-              2u);
+    EXPECT_EQ(
+        TakeCallLog({L"ImageBox1.SetImage", L"WinControl1HostLock.InvalidateLayer", L"WinControl1Host.MoveLayer"}).size(),
+        2u);
 
     CallSlot<void>(control, kSetText, static_cast<const wchar_t*>(nullptr));
     CallSlot<void>(control, kSetImagePath, static_cast<const wchar_t*>(nullptr));
-    EXPECT_TRUE(Take({L"TextLayer1.", L"ImageBox1.", L"WinControl1HostLock."}).empty());
+    EXPECT_TRUE(TakeCallLog({L"TextLayer1.", L"ImageBox1.", L"WinControl1HostLock."}).empty());
 }
 
 TEST_F(SampleTest, CreateAttachesTheImageThenTheTextAfterItButNotTheBackground)
@@ -355,9 +321,9 @@ TEST_F(SampleTest, TheTextFollowsTheImageWidthWhenDrawnAndWhenAttached)
     for (const Row& row : rows) {
         if (row.path)
             CallSlot<void>(control, kSetImagePath, row.path);
-        Take({});
+        TakeCallLog({});
         CallSlot<void>(control, kDraw, static_cast<Kavio::IUICanvas*>(&surface), 10, 20);
-        EXPECT_EQ(Take({L"ImageBox1.Draw", L"TextLayer1.Draw", L"BGLayer1.Draw"}),
+        EXPECT_EQ(TakeCallLog({L"ImageBox1.Draw", L"TextLayer1.Draw", L"BGLayer1.Draw"}),
                   (std::vector<std::wstring>{L"ImageBox1.Draw(10,20)",
                                              L"TextLayer1.Draw(" + std::to_wstring(10 + row.width) + L",20)"}))
             << row.width;
@@ -381,10 +347,10 @@ TEST_F(SampleTest, HoverTurnsTheTextRedAndLeaveBlack)
         {WM_MOUSEMOVE, 0, nullptr},
         {WM_LBUTTONDOWN, 0, nullptr},
     };
-    Take({});
+    TakeCallLog({});
     for (const Row& row : rows) {
         EXPECT_EQ(SendToHost(control, row.message, 0, MAKELPARAM(3, 4)), row.handled) << row.message;
-        const auto calls = Take({L"TextLayer1.SetTextColor", L"WinControl1HostLock.InvalidateLayer"});
+        const auto calls = TakeCallLog({L"TextLayer1.SetTextColor", L"WinControl1HostLock.InvalidateLayer"});
         if (!row.color) {
             EXPECT_TRUE(calls.empty()) << row.message;
             continue;
@@ -416,9 +382,9 @@ TEST_F(SampleTest, MessagesKeepTheirKeysForTheEventCore)
     bind.SetString(0x400000 + 13, L"fnMove");
     void* control = MakeCreated(&bind);
     const int handle = CallSlot<int>(control, kGetHandle);
-    Take({});
+    TakeCallLog({});
     SendToHost(control, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(7, 9));
-    EXPECT_EQ(Take({L"Script.CallScript"}),
+    EXPECT_EQ(TakeCallLog({L"Script.CallScript"}),
               (std::vector<std::wstring>{L"Script.CallScript(fnMove,oiiiibbb,o:null," +
                                          std::to_wstring(handle) + L",7,9,1,false,false,false)"}));
 }
@@ -438,12 +404,12 @@ TEST_F(SampleTest, HitTestAnswersZeroEverywhere)
 TEST_F(SampleTest, ShowLayersShowsAndHidesBothLayers)
 {
     void* control = MakeCreated();
-    Take({});
+    TakeCallLog({});
     CallSlot<void>(Core(control), kShowLayers, 0, 0);
-    EXPECT_EQ(Take({L"ImageBox1.SetVisible", L"TextLayer1.SetVisible", L"BGLayer1.SetVisible"}),
+    EXPECT_EQ(TakeCallLog({L"ImageBox1.SetVisible", L"TextLayer1.SetVisible", L"BGLayer1.SetVisible"}),
               (std::vector<std::wstring>{L"ImageBox1.SetVisible(0)", L"TextLayer1.SetVisible(0)"}));
     CallSlot<void>(Core(control), kShowLayers, 1, 0);
-    EXPECT_EQ(Take({L"ImageBox1.SetVisible", L"TextLayer1.SetVisible", L"BGLayer1.SetVisible"}),
+    EXPECT_EQ(TakeCallLog({L"ImageBox1.SetVisible", L"TextLayer1.SetVisible", L"BGLayer1.SetVisible"}),
               (std::vector<std::wstring>{L"ImageBox1.SetVisible(1)", L"TextLayer1.SetVisible(1)"}));
 }
 
@@ -453,12 +419,12 @@ TEST_F(SampleTest, ResizingLeavesTheBackgroundAndTheLayersAlone)
     Kavio::CVariableParam2 extra;
     extra.SetString(0x1100001, image.c_str());
     void* control = MakeCreated(&extra);
-    Take({});
+    TakeCallLog({});
     RECT rect = {0, 0, 300, 80};
     CallSlot<int>(control, kMove, &rect);
     RECT other = {5, 5, 250, 60};
     CallSlot<int>(control, kMoveEx, &other, 0);
-    const auto calls = Take({L"BGLayer1.SetSize", L"WinControl1.Move"});
+    const auto calls = TakeCallLog({L"BGLayer1.SetSize", L"WinControl1.Move"});
     EXPECT_EQ(calls, (std::vector<std::wstring>{L"WinControl1.Move(0,0,300,80)", L"WinControl1.Move(5,5,250,60)"}));
     KavioHost::LayerHost* layers = WindowHost(control);
     ASSERT_NE(layers, nullptr);
@@ -476,15 +442,15 @@ TEST_F(SampleTest, ReleaseFinalisesOnceThenGivesThePartsBackInOrder)
     const std::wstring image = Hex(layers->LayerAt(0));
     const std::wstring text = Hex(layers->LayerAt(1));
     made.clear();
-    Take({});
+    TakeCallLog({});
     CallSlot<void>(Core(control), kCoreFinalize);
     EXPECT_EQ(layers->LayerCount(), 0);
-    EXPECT_EQ(Take({L"WinControl1Host.RemoveLayer", L"WinControl1.Release"}),
+    EXPECT_EQ(TakeCallLog({L"WinControl1Host.RemoveLayer", L"WinControl1.Release"}),
               (std::vector<std::wstring>{L"WinControl1Host.RemoveLayer(" + image + L")",
                                          L"WinControl1Host.RemoveLayer(" + text + L")"}));
     CallSlot<void>(control, kFinalize);
     CallSlot<void>(control, kRelease, 0);
-    EXPECT_EQ(Take({L"WinControl1Host.RemoveLayer", L"TextLayer1.Release", L"ImageBox1.Release",
+    EXPECT_EQ(TakeCallLog({L"WinControl1Host.RemoveLayer", L"TextLayer1.Release", L"ImageBox1.Release",
                     L"BGLayer1.Release", L"WinControl1.Release"}),
               (std::vector<std::wstring>{L"TextLayer1.Release(0)", L"ImageBox1.Release(0)", L"BGLayer1.Release(0)",
                                          L"WinControl1.Release(0)"}));
