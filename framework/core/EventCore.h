@@ -8,6 +8,7 @@
 // they return (see CoreHold); neither touches the core after the hold ends.
 #pragma once
 
+#include "framework/core/EventCodes.h"
 #include "framework/core/LayerCore.h"
 
 #include <cstdarg>
@@ -24,33 +25,6 @@ constexpr int UIEVENT_HIDDEN = 0x300013;
 constexpr int UIEVENT_FADEIN_END = 0x300016;
 constexpr int UIEVENT_FADEOUT_END = 0x300017;
 constexpr int UIEVENT_BEFORE_SHOW = 0x30003B;
-
-// Event codes of the framework; a control numbers its own from 42.
-enum FrameworkEventCode : int {
-    EVENT_NO_SCRIPT = -1,
-    OnCreate = 3,
-    OnShowing = 5,
-    OnShow = 6,
-    OnHide = 7,
-    OnMouseHover = 11,
-    OnMouseLeave = 12,
-    OnMouseMove = 13,
-    OnMouseWheel = 14,
-    OnLButtonDown = 15,
-    OnLButtonUp = 16,
-    OnRButtonDown = 17,
-    OnRButtonUp = 18,
-    OnLButtonDblClk = 19,
-    OnChar = 20,
-    OnKeyDown = 21,
-    OnKeyUp = 22,
-    OnSetFocus = 24,
-    OnKillFocus = 25,
-    OnCaptureChanged = 26,
-    OnFadeInEnd = 27,
-    OnFadeOutEnd = 28,
-    FirstControlEventCode = 42,
-};
 
 // Keys of a message bag and of every event bag.
 constexpr unsigned MSGKEY_MESSAGE = 0;

@@ -11,6 +11,8 @@
 // registered control.
 #pragma once
 
+#include "framework/core/CoreWork.h"
+
 #include <kavio/ControlCore.h>
 #include <kavio/UILib.h>
 
@@ -55,9 +57,6 @@ public:
 private:
     ILifetimeHold* m_lifetime;
 };
-
-// Synthetic message that asks the host to re-evaluate the control under the pointer.
-constexpr int UIMSG_MOUSE_RECHECK = 0x4AB;
 
 class CTinyCore : public IControlCore {
 public:
@@ -202,9 +201,10 @@ protected:
     IUILib* UILib() const;
     // The core of a handle; null for handle 0 or -1 and without a layer manager.
     IControlCore* CoreOf(int handle) const;
-    // A windowed node keeps its layers in its own window's layer host.
+    // A windowed node keeps its layers in its own window's layer host: a window the
+    // layer manager knows for it, or a window control of its core.
     bool IsWindowed(int handle) const;
-    POINT LayerOrigin();
+    CoreWork::CoreNode Node() const { return CoreWork::NodeOf(m_pUILibInfo, m_nHandle, m_pEventSink); }
 
     UILibInfo* m_pUILibInfo = nullptr;
     ILayerHost* m_pLayerHost = nullptr;
@@ -217,10 +217,7 @@ protected:
     ILifetimeHold* m_pLifetime = nullptr;
 
 private:
-    void InheritLayerHost(int parent);
-    void RegisterInTree(const wchar_t* name, int parent);
     int ParentHandle() const;
-    void PostMouseRecheck(POINT screenPt);
 };
 
 } // namespace Kavio

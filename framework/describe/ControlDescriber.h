@@ -10,13 +10,13 @@
 // for type names and default texts) and always terminated; a null text is empty.
 #pragma once
 
+#include "framework/core/EventCodes.h"
 #include "framework/describe/SelfDescription.h"
 
 namespace Kavio {
 
 enum : unsigned {
     EventItemIdBase = 0x400000, // the item of event n describes string property 0x400000 + n
-    FirstControlEventCode = 42,
 };
 
 class ControlDescriber {

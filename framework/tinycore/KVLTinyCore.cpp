@@ -1,13 +1,10 @@
 #include "framework/tinycore/KVLTinyCore.h"
 
-#include "framework/bag/VariableParamHolder.h"
-
 #include <kavio/Control.h>
 #include <kavio/ControlTree.h>
 #include <kavio/Layer.h>
 #include <kavio/LayerHost.h>
 #include <kavio/LayerManager.h>
-#include <kavio/MessageSink.h>
 #include <kavio/UILib.h>
 #include <kavio/VariableParam.h>
 
@@ -15,40 +12,13 @@
 
 namespace Kavio {
 
+using CoreWork::IsNode;
+using CoreWork::WindowedBy;
+
 namespace {
 
-enum : unsigned {
-    PropName = 5,
-    PropX = 0x100001,
-    PropY = 0x100002,
-    PropWidth = 0x100003,
-    PropHeight = 0x100004,
-    PropVisible = 0x100005,
-    PropDisabled = 0x100006,
-    PropAlpha = 0x100007,
-    PropNodeFlag = 0x100008,
-    PropLayerParam = 0x100018,
-    PropNodeFlag2 = 0x10001C,
-    PropLayerOption = 0x10001D,
-    PropHostContext = 0x300009,
-    PropParentHandle = 0x300063,
-};
-
-enum : int { MouseRecheckMessage = 0x4AB, NameCapacity = 64 };
-
-// Answers from the tree: -1 is no node, and no issued handle is 0.
-bool IsNode(int handle) { return handle != -1 && handle != 0; }
-
-bool SameRect(const RECT& a, const RECT& b)
-{
-    return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
-}
-
-RECT Offset(RECT r, int dx, int dy)
-{
-    OffsetRect(&r, dx, dy);
-    return r;
-}
+constexpr unsigned PropAlpha = 0x100007;
+constexpr unsigned PropLayerParam = 0x100018;
 
 } // namespace
 
@@ -215,17 +185,7 @@ BOOL CKVLTinyCore::IsPinnedOnTop() { return 0; }
 
 void CKVLTinyCore::RefreshLayersVisibility(int fadeMs)
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (!tree || !manager)
-        return;
-    if (IControlCore* const core = manager->GetCore(m_nHandle))
-        core->ShowLayers(tree->IsVisible(m_nHandle), fadeMs);
-    for (int child = tree->GetFirstChild(m_nHandle); IsNode(child); child = tree->GetNextSibling(child)) {
-        IControlCore* const childCore = manager->GetCore(child);
-        if (childCore && tree->IsSelfVisible(child))
-            childCore->RefreshLayersVisibility(fadeMs);
-    }
+    CoreWork::RefreshLayersVisibility(Node(), fadeMs);
 }
 
 void CKVLTinyCore::AddEventListener(int, IUILibEvent2*) {}
@@ -274,15 +234,7 @@ void CKVLTinyCore::SetProperty(IVariableParam* bag)
 {
     if (!bag)
         return;
-    CreateInHost(bag);
-    BeginUpdate();
-    ApplyExtraProperties(bag);
-    ApplyLayerProperty(bag);
-    ApplyRectProperties(bag);
-    ApplyVisibleProperty(bag);
-    ApplyDisabledProperty(bag);
-    ApplyTreeProperties(bag);
-    EndUpdate();
+    CoreWork::ApplyProperties(*this, bag);
     // The Alpha value is the fade's end alpha; it stays in the bag.
     if (bag->HasBool(PropAlpha)) {
         const BYTE alpha = static_cast<BYTE>(bag->GetBool(PropAlpha, FALSE));
@@ -293,11 +245,7 @@ void CKVLTinyCore::SetProperty(IVariableParam* bag)
 
 IControl* CKVLTinyCore::GetParent()
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (!tree || !manager)
-        return nullptr;
-    return manager->GetControl(tree->GetParent(m_nHandle));
+    return CoreWork::ControlAt(Node(), m_nHandle, &IControlTree::GetParent);
 }
 
 int CKVLTinyCore::GetHandle() { return m_nHandle; }
@@ -328,41 +276,11 @@ BOOL CKVLTinyCore::IsDisabled()
     return tree ? tree->IsDisabled(m_nHandle) : 0;
 }
 
+// The subtree's layers move through each core's MoveLayers, windowed or not.
 int CKVLTinyCore::Move(RECT* rect, int mode)
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (!tree || !manager || !rect)
-        return 0;
-    RECT target = *rect;
-    int parent = tree->GetParent(GetHandle());
-    if (parent == -1)
-        parent = 0;
-    if (mode == 1) {
-        if (IControl* const parentControl = manager->GetControl(parent)) {
-            RECT screen;
-            parentControl->GetRect(&screen, 1);
-            OffsetRect(&target, -screen.left, -screen.top);
-        } else {
-            OffsetRect(&target, -target.left, -target.top);
-        }
-    } else if (mode == 2) {
-        const int root = tree->GetRoot();
-        if (parent != 0 && parent != root)
-            tree->MapRect(root, parent, &target);
-    }
-    RECT old;
-    tree->GetRect(m_nHandle, 0, &old);
-    if (SameRect(old, target))
-        return 0;
-    BeginUpdate();
-    tree->SetRect(m_nHandle, &target, 0);
-    POINT origin;
-    manager->GetLayerOrigin(&origin, m_nHandle, &target);
-    MoveSubtreeLayers(m_nHandle, origin, TRUE);
-    UpdateClipRect();
-    OnRectChanged(&old, &target);
-    EndUpdate();
+    if (rect)
+        CoreWork::MoveNode(*this, Node(), *rect, mode, WindowedBy::Nothing);
     return 0;
 }
 
@@ -371,19 +289,9 @@ void CKVLTinyCore::Show(BOOL show)
     IControlTree* const tree = Tree();
     if (m_nHandle == 0 || !tree)
         return;
-    const bool before = tree->IsVisible(m_nHandle) != 0;
-    tree->SetVisible(m_nHandle, show);
-    const bool after = tree->IsVisible(m_nHandle) != 0;
-    if (before == after)
-        return;
-    if (!after)
-        ReleaseInputOnHide();
-    else
-        RefreshHoverOnShow();
-    BeginUpdate();
-    RefreshLayersVisibility(0);
-    Redraw();
-    EndUpdate();
+    bool visible = false;
+    if (CoreWork::SetNodeVisible(tree, m_nHandle, show, visible))
+        CoreWork::ApplyVisibilityChange(*this, Node(), visible);
 }
 
 BOOL CKVLTinyCore::IsAncestorOf(int handle)
@@ -394,25 +302,7 @@ BOOL CKVLTinyCore::IsAncestorOf(int handle)
 
 void CKVLTinyCore::Enable(BOOL enable)
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (m_nHandle == 0 || !tree || !manager)
-        return;
-    const bool wanted = enable != 0;
-    const bool own = !tree->IsSelfDisabled(m_nHandle);
-    const bool before = !tree->IsDisabled(m_nHandle);
-    if (own != wanted) {
-        tree->SetDisabled(m_nHandle, wanted ? FALSE : TRUE);
-        LRESULT result = 0;
-        manager->SendMessage(WM_ENABLE, enable, 0, &result, m_nHandle);
-    }
-    const bool after = !tree->IsDisabled(m_nHandle);
-    if (before != after) {
-        if (wanted)
-            RefreshHoverOnShow();
-        else
-            ReleaseInputOnHide();
-    }
+    CoreWork::EnableNode(*this, Node(), enable);
 }
 
 int CKVLTinyCore::Invalidate(int)
@@ -445,63 +335,39 @@ int CKVLTinyCore::ReleaseCapture()
 
 void CKVLTinyCore::BeginUpdate()
 {
-    if (m_pUpdateLock)
-        m_pUpdateLock->Lock();
+    CoreWork::Lock(m_pUpdateLock);
 }
 
 void CKVLTinyCore::EndUpdate()
 {
-    if (m_pUpdateLock)
-        m_pUpdateLock->Unlock();
+    CoreWork::Unlock(m_pUpdateLock);
 }
 
 void CKVLTinyCore::BringToTop()
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (m_nHandle == 0 || !tree || !manager)
-        return;
-    int parent = tree->GetParent(m_nHandle);
-    if (parent == -1 || parent == 0)
-        return;
     int target = 0;
-    for (int child = tree->GetLastChild(parent); IsNode(child); child = tree->GetPrevSibling(child)) {
-        IControlCore* const core = manager->GetCore(child);
-        if (core && !core->IsTopMost()) {
-            target = child;
-            break;
-        }
-    }
-    if (target != m_nHandle)
+    if (CoreWork::TopPlace(Node(), &target) && target != m_nHandle)
         SetZOrder(target);
 }
 
 IControl* CKVLTinyCore::GetFirstChild()
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    return tree && manager ? manager->GetControl(tree->GetFirstChild(GetHandle())) : nullptr;
+    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetFirstChild);
 }
 
 IControl* CKVLTinyCore::GetLastChild()
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    return tree && manager ? manager->GetControl(tree->GetLastChild(GetHandle())) : nullptr;
+    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetLastChild);
 }
 
 IControl* CKVLTinyCore::GetNextSibling()
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    return tree && manager ? manager->GetControl(tree->GetNextSibling(GetHandle())) : nullptr;
+    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetNextSibling);
 }
 
 IControl* CKVLTinyCore::GetPrevSibling()
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    return tree && manager ? manager->GetControl(tree->GetPrevSibling(GetHandle())) : nullptr;
+    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetPrevSibling);
 }
 
 // Layer groups: when the first layer of this control's block and the layer before
@@ -511,10 +377,7 @@ void CKVLTinyCore::SetZOrder(int afterHandle)
     IControlTree* const tree = Tree();
     if (!tree)
         return;
-    if (afterHandle != 0)
-        tree->MoveAfter(m_nHandle, afterHandle);
-    else
-        tree->MoveToTop(m_nHandle);
+    CoreWork::MoveNodeAfter(tree, m_nHandle, afterHandle);
     ILayer* first = FindFirstLayerInTree(m_nHandle);
     ILayer* before = FindLayerBefore(m_nHandle);
     const int count = CountLayersInTree(m_nHandle);
@@ -581,10 +444,7 @@ HWND CKVLTinyCore::GetHWND()
 
 int CKVLTinyCore::GetRootHandle()
 {
-    if (m_bRoot)
-        return m_nHandle;
-    IControl* const parent = GetParent();
-    return parent ? parent->GetRootHandle() : 0;
+    return CoreWork::RootHandle(*this, m_bRoot, m_nHandle);
 }
 
 void CKVLTinyCore::AddLayer(ILayer* after, ILayer* layer, int x, int y)
@@ -594,10 +454,7 @@ void CKVLTinyCore::AddLayer(ILayer* after, ILayer* layer, int x, int y)
     IUILib* const lib = Lib();
     if (!layer || !m_pLayerHost || !tree || !manager)
         return;
-    RECT rect;
-    tree->GetRect(m_nHandle, 0, &rect);
-    POINT origin;
-    manager->GetLayerOrigin(&origin, m_nHandle, &rect);
+    const POINT origin = CoreWork::LayerOrigin(Node(), m_nHandle);
     if (!after)
         after = FindLayerBefore(m_nHandle);
 
@@ -618,44 +475,30 @@ void CKVLTinyCore::AddLayer(ILayer* after, ILayer* layer, int x, int y)
         }
     }
 
-    if (after)
-        m_pLayerHost->InsertLayerAfter(after, layer, origin.x + x, origin.y + y);
-    else
-        m_pLayerHost->AddLayer(layer, origin.x + x, origin.y + y, 2);
+    CoreWork::InsertLayer(m_pLayerHost, after, layer, POINT{origin.x + x, origin.y + y});
     if (joinedGroup != 0)
         m_pLayerHost->AddLayerToGroup(joinedGroup, layer, 0);
 
     layer->SetVisible(tree->IsVisible(m_nHandle));
     RECT clip;
-    GetClipRect(&clip);
-    clip = Offset(clip, -x, -y);
-    layer->SetClipRect(&clip);
+    CoreWork::ClipLayer(layer, *GetClipRect(&clip), x, y);
     layer->SetOwnerCore(this);
     m_lstLayers.push_back({layer, x, y});
 }
 
 void CKVLTinyCore::MoveLayer(ILayer* layer, int x, int y)
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (!layer || !m_pLayerHost || !tree || !manager)
+    if (!layer || !m_pLayerHost || !Tree() || !Manager())
         return;
-    RECT rect;
-    tree->GetRect(m_nHandle, 0, &rect);
-    POINT origin;
-    manager->GetLayerOrigin(&origin, m_nHandle, &rect);
+    const POINT origin = CoreWork::LayerOrigin(Node(), m_nHandle);
     m_pLayerHost->MoveLayer(layer, origin.x + x, origin.y + y, 1, 1);
     RECT clip;
-    GetClipRect(&clip);
-    clip = Offset(clip, -x, -y);
-    layer->SetClipRect(&clip);
+    CoreWork::ClipLayer(layer, *GetClipRect(&clip), x, y);
 }
 
 RECT* CKVLTinyCore::GetClientRect(RECT* out)
 {
-    GetRect(out, 0);
-    OffsetRect(out, -out->left, -out->top);
-    return out;
+    return CoreWork::ClientRect(*this, out);
 }
 
 void CKVLTinyCore::InvalidateLayer(ILayer* layer)
@@ -666,8 +509,7 @@ void CKVLTinyCore::InvalidateLayer(ILayer* layer)
 
 void CKVLTinyCore::SetCursor(int cursorId)
 {
-    if (m_pUILibInfo && m_pUILibInfo->CursorManager)
-        m_pUILibInfo->CursorManager->SetCursor(cursorId);
+    CoreWork::SetCursor(m_pUILibInfo, cursorId);
 }
 
 BOOL CKVLTinyCore::IsMouseOver()
@@ -678,74 +520,40 @@ BOOL CKVLTinyCore::IsMouseOver()
 
 void CKVLTinyCore::CreateInHost(IVariableParam* bag)
 {
-    if (m_pUILibInfo || !bag || !bag->HasDword(PropHostContext))
+    CoreWork::HostCreation creation;
+    if (m_pUILibInfo || !CoreWork::TakeHostCreation(bag, creation))
         return;
-    m_pUILibInfo = reinterpret_cast<UILibInfo*>(static_cast<UINT_PTR>(bag->GetDword(PropHostContext, 1)));
-    const int parent = static_cast<int>(bag->GetDword(PropParentHandle, 1));
-    wchar_t name[NameCapacity] = {};
-    bag->GetString(PropName, name, NameCapacity, 1);
-    InheritLayerHost(parent);
-    RegisterInTree(name, parent);
+    m_pUILibInfo = creation.context;
+    CoreWork::InheritLayerHost(*this, Lib(), Manager(), creation.parent);
+    CoreWork::RegisterInTree(Tree(), Manager(), creation.name, creation.parent, m_pOwner, this, m_nHandle);
     InitDefaults();
 }
 
 void CKVLTinyCore::ApplyRectProperties(IVariableParam* bag)
 {
-    IControlTree* const tree = Tree();
-    if (m_nHandle == 0 || !tree)
-        return;
-    RECT current;
-    tree->GetRect(m_nHandle, 0, &current);
-    RECT target = current;
-    if (bag->HasInt(PropX)) {
-        const int x = bag->GetInt(PropX, 0);
-        target.left = x;
-        target.right = current.right - current.left + x;
-    }
-    if (bag->HasInt(PropY)) {
-        const int y = bag->GetInt(PropY, 0);
-        target.top = y;
-        target.bottom = current.bottom - current.top + y;
-    }
-    if (bag->HasInt(PropWidth))
-        target.right = target.left + bag->GetInt(PropWidth, 0);
-    if (bag->HasInt(PropHeight))
-        target.bottom = target.top + bag->GetInt(PropHeight, 0);
-    if (!SameRect(target, current) && m_pOwner)
-        m_pOwner->Move(&target);
+    CoreWork::ApplyRectProperties(Tree(), m_nHandle, m_pOwner, bag);
 }
 
 void CKVLTinyCore::ApplyVisibleProperty(IVariableParam* bag)
 {
-    if (m_pOwner && bag->HasInt(PropVisible))
-        m_pOwner->Show(bag->GetInt(PropVisible, 1));
+    CoreWork::ApplyVisibleProperty(m_pOwner, bag);
 }
 
 void CKVLTinyCore::ApplyDisabledProperty(IVariableParam* bag)
 {
-    if (m_pOwner && bag->HasInt(PropDisabled))
-        m_pOwner->Enable(bag->GetInt(PropDisabled, 1) == 0 ? 1 : 0);
+    CoreWork::ApplyDisabledProperty(m_pOwner, bag);
 }
 
 void CKVLTinyCore::ApplyTreeProperties(IVariableParam* bag)
 {
-    IControlTree* const tree = Tree();
-    if (m_nHandle == 0 || !tree)
-        return;
-    if (bag->HasInt(PropNodeFlag))
-        tree->SetNodeFlag(m_nHandle, bag->GetInt(PropNodeFlag, 1));
-    if (bag->HasInt(PropNodeFlag2))
-        tree->SetNodeFlag2(m_nHandle, bag->GetInt(PropNodeFlag2, 1));
+    CoreWork::ApplyTreeProperties(Tree(), m_nHandle, bag);
 }
 
 void CKVLTinyCore::ApplyLayerProperty(IVariableParam* bag)
 {
-    if (m_nHandle != 0 && bag->HasDword(PropLayerOption)) {
-        const DWORD value = bag->GetDword(PropLayerOption, 1);
-        ILayerManager* const manager = Manager();
-        if (value != 0 && manager)
-            manager->SetLayerValue(m_nHandle, value);
-    }
+    if (!bag)
+        return;
+    CoreWork::ApplyLayerOption(Manager(), m_nHandle, bag);
     if (bag->HasInt(PropLayerParam))
         m_nLayerParam = bag->GetInt(PropLayerParam, 1);
 }
@@ -761,176 +569,19 @@ void CKVLTinyCore::InitDefaults()
 
 // Implementation ------------------------------------------------------------------
 
-void CKVLTinyCore::InheritLayerHost(int parent)
-{
-    IUILib* const lib = Lib();
-    ILayerManager* const manager = Manager();
-    if (!lib || !manager)
-        return;
-    ILayerHost* host = nullptr;
-    IUpdateLock* lock = nullptr;
-    if (IControl* const parentControl = manager->GetControl(parent)) {
-        if (IControlCore* const parentCore = manager->GetCore(parentControl->GetHandle())) {
-            host = parentCore->GetLayerHost();
-            lock = parentCore->GetUpdateLock();
-        }
-    } else {
-        lib->GetRootLayerHost(&host, &lock);
-    }
-    SetLayerHost(host, lock);
-}
-
-void CKVLTinyCore::RegisterInTree(const wchar_t* name, int parent)
-{
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (!tree || !manager)
-        return;
-    m_nHandle = manager->RegisterControl(name, parent, m_pOwner, this);
-    if (m_nHandle == 0)
-        return;
-    const RECT rect = {};
-    if (parent == 0) {
-        tree->AddRootNode(m_nHandle, rect);
-        return;
-    }
-    const int last = tree->GetLastChild(parent);
-    if (last == -1) {
-        tree->AddChildNode(parent, m_nHandle, rect);
-        return;
-    }
-    for (int sibling = last; IsNode(sibling); sibling = tree->GetPrevSibling(sibling)) {
-        IControlCore* const core = manager->GetCore(sibling);
-        if (core && !core->IsTopMost() && !core->IsPinnedOnTop()) {
-            tree->InsertChildNodeAfter(parent, sibling, m_nHandle, rect);
-            return;
-        }
-    }
-    tree->InsertFirstChildNode(parent, m_nHandle, rect);
-}
-
-void CKVLTinyCore::MoveSubtreeLayers(int handle, POINT origin, BOOL updateClip)
-{
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (!tree || !manager)
-        return;
-    IControlCore* const core = manager->GetCore(handle);
-    if (!core)
-        return;
-    core->MoveLayers(&origin);
-    BOOL clipChanged = FALSE;
-    if (updateClip) {
-        RECT before;
-        core->GetClipRect(&before);
-        core->UpdateClipRect();
-        RECT after;
-        core->GetClipRect(&after);
-        clipChanged = !SameRect(before, after);
-    }
-    for (int child = tree->GetFirstChild(handle); IsNode(child); child = tree->GetNextSibling(child)) {
-        RECT rect;
-        tree->GetRect(child, 0, &rect);
-        const POINT childOrigin = {origin.x + rect.left, origin.y + rect.top};
-        MoveSubtreeLayers(child, childOrigin, clipChanged);
-    }
-}
-
 void CKVLTinyCore::ReleaseInputOnHide()
 {
-    IUILib* const lib = Lib();
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (!lib || !tree || !manager)
-        return;
-    const int capture = manager->GetCapture();
-    if (capture != 0 && (capture == m_nHandle || IsAncestorOf(capture))) {
-        if (IControl* const holder = manager->GetControl(capture))
-            holder->ReleaseCapture();
-    }
-    const int focus = manager->GetFocus();
-    if (focus != 0 && (focus == m_nHandle || IsAncestorOf(focus)))
-        manager->SetFocus(0);
-    const int hover = manager->GetHover();
-    if (hover == 0 || (hover != m_nHandle && !IsAncestorOf(hover)))
-        return;
-    POINT cursor = {};
-    lib->GetCursorPos(&cursor);
-    PostMouseRecheck(cursor);
-}
-
-void CKVLTinyCore::RefreshHoverOnShow()
-{
-    IUILib* const lib = Lib();
-    if (!lib || !Tree() || !Manager())
-        return;
-    POINT cursor = {};
-    lib->GetCursorPos(&cursor);
-    RECT screen;
-    GetRect(&screen, 1);
-    if (!PtInRect(&screen, cursor))
-        return;
-    PostMouseRecheck(cursor);
-}
-
-void CKVLTinyCore::PostMouseRecheck(POINT cursor)
-{
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    HWND const window = manager->GetOwnerHWND(tree->GetParent(m_nHandle));
-    ScreenToClient(window, &cursor);
-    if (!IsWindow(window) || !m_pEventSink)
-        return;
-    VariableParamHolder message;
-    if (!message)
-        return;
-    message->SetInt(0, MouseRecheckMessage);
-    message->SetDword(1, 0);
-    message->SetDword(2, MAKELONG(static_cast<WORD>(cursor.x), static_cast<WORD>(cursor.y)));
-    message->SetDword(3, 0);
-    message->SetDword(13, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window)));
-    message->SetInt(12, 1);
-    m_pEventSink->OnMessage(message);
+    CoreWork::ReleaseInputInside(*this, Node());
 }
 
 ILayer* CKVLTinyCore::FindFirstLayerInTree(int handle)
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (!tree || !manager)
-        return nullptr;
-    IControlCore* const core = manager->GetCore(handle);
-    if (core) {
-        if (ILayer* const first = core->GetFirstLayer())
-            return first;
-    }
-    for (int child = tree->GetFirstChild(handle); IsNode(child); child = tree->GetNextSibling(child)) {
-        if (manager->GetHWND(child))
-            continue;
-        if (ILayer* const first = FindFirstLayerInTree(child))
-            return first;
-    }
-    return core ? core->GetLastLayer2() : nullptr;
+    return CoreWork::FindFirstLayerInTree(Node(), handle, WindowedBy::HostWindow);
 }
 
 ILayer* CKVLTinyCore::FindLastLayerInTree(int handle)
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (!tree || !manager)
-        return nullptr;
-    IControlCore* const core = manager->GetCore(handle);
-    if (core) {
-        if (ILayer* const last = core->GetFirstLayer2())
-            return last;
-    }
-    for (int child = tree->GetLastChild(handle); IsNode(child); child = tree->GetPrevSibling(child)) {
-        if (manager->GetHWND(child))
-            continue;
-        if (ILayer* const last = FindLastLayerInTree(child))
-            return last;
-    }
-    return core ? core->GetLastLayer() : nullptr;
+    return CoreWork::FindLastLayerInTree(Node(), handle, WindowedBy::HostWindow);
 }
 
 // Unlike the chain's cores, the window test asks the layer manager about the
@@ -957,19 +608,7 @@ ILayer* CKVLTinyCore::FindLayerBefore(int handle)
 
 int CKVLTinyCore::CountLayersInTree(int handle)
 {
-    IControlTree* const tree = Tree();
-    ILayerManager* const manager = Manager();
-    if (!tree || !manager || manager->GetHWND(handle))
-        return 0;
-    IControlCore* const core = manager->GetCore(handle);
-    if (!core)
-        return 0;
-    int count = core->GetLayerCount();
-    for (int child = tree->GetFirstChild(handle); IsNode(child); child = tree->GetNextSibling(child)) {
-        if (manager->GetCore(child))
-            count += CountLayersInTree(child);
-    }
-    return count;
+    return CoreWork::CountLayersInTree(Node(), handle, WindowedBy::HostWindow);
 }
 
 } // namespace Kavio

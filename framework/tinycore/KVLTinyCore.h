@@ -17,6 +17,7 @@
 // the host's or the control's; the core owns only its lists and its fade.
 #pragma once
 
+#include "framework/core/CoreWork.h"
 #include "framework/tinycore/LayerFade.h"
 
 #include <kavio/ControlCore.h>
@@ -166,12 +167,10 @@ protected:
     ILayerManager* Manager() const;
     CLayerFade* EnsureFade();
 
-    void InheritLayerHost(int parent);
-    void RegisterInTree(const wchar_t* name, int parent);
-    void MoveSubtreeLayers(int handle, POINT origin, BOOL updateClip);
+    CoreWork::CoreNode Node() const { return CoreWork::NodeOf(m_pUILibInfo, m_nHandle, m_pEventSink); }
+
     void ReleaseInputOnHide();
-    void RefreshHoverOnShow();
-    void PostMouseRecheck(POINT cursor);
+    // The walks pass over a node only when the layer manager knows a window for it.
     ILayer* FindFirstLayerInTree(int handle);
     ILayer* FindLastLayerInTree(int handle);
     ILayer* FindLayerBefore(int handle);
