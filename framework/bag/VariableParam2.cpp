@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <iterator>
+#include <utility>
 
 namespace Kavio {
 
@@ -23,12 +24,18 @@ bool BoolOf(unsigned char byte)
     return value;
 }
 
-template <class Map, class V> int Store(std::unique_ptr<Map>& map, unsigned id, V&& value)
+// Hosts call the setters through the table: an allocation failure ends as 0, with
+// the bag as it was, instead of an exception the host cannot catch.
+template <class Map, class V> int Store(std::unique_ptr<Map>& map, unsigned id, V&& value) noexcept
 {
-    if (!map)
-        map = std::make_unique<Map>();
-    (*map)[id] = std::forward<V>(value);
-    return 1;
+    try {
+        if (!map)
+            map = std::make_unique<Map>();
+        map->insert_or_assign(id, std::forward<V>(value));
+        return 1;
+    } catch (...) {
+        return 0;
+    }
 }
 
 // The stored value, or the zero of the type; erased after reading when remove is set.
@@ -203,12 +210,17 @@ int CVariableParam2::SetValue(unsigned id, float value) { return SetFloat(id, va
 
 void CVariableParam2::SetFlags(unsigned id, unsigned bits, int set)
 {
-    if (!HasFlags(id))
-        m_flags[id] = bits;
-    else if (set)
+    if (!HasFlags(id)) {
+        try {
+            m_flags.emplace(id, bits);
+        } catch (...) {
+            // Out of memory: the id stays without flags.
+        }
+    } else if (set) {
         m_flags[id] |= bits;
-    else
+    } else {
         m_flags[id] &= bits; // AND, not AND NOT: only given bits already on survive
+    }
 }
 
 unsigned CVariableParam2::GetFlags(unsigned id, int remove) { return Take(&m_flags, id, remove); }

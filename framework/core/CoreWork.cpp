@@ -109,7 +109,6 @@ void RegisterInTree(IControlTree* tree, ILayerManager* manager, const wchar_t* n
         }
     }
     tree->InsertFirstChildNode(parent, handle, rect);
-    return;
 }
 
 // ---- Common properties

@@ -18,19 +18,10 @@
 
 namespace Kavio {
 
-// UI event types of the framework.
-constexpr int UIEVENT_MESSAGE = 0x300010;
-constexpr int UIEVENT_SHOWN = 0x300012;
-constexpr int UIEVENT_HIDDEN = 0x300013;
-constexpr int UIEVENT_FADEIN_END = 0x300016;
-constexpr int UIEVENT_FADEOUT_END = 0x300017;
-constexpr int UIEVENT_BEFORE_SHOW = 0x30003B;
-
-// Keys of a message bag and of every event bag.
+// Keys of a message bag.
 constexpr unsigned MSGKEY_MESSAGE = 0;
 constexpr unsigned MSGKEY_WPARAM = 1;
 constexpr unsigned MSGKEY_LPARAM = 2;
-constexpr unsigned EVENTKEY_TYPE = 4;
 
 struct WindowMessage {
     UINT message;

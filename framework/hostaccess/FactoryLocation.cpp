@@ -1,6 +1,5 @@
 #include "framework/hostaccess/FactoryLocation.h"
 
-#include "framework/hostaccess/WideFormat.h"
 #include "framework/registry/ModuleRegistry.h"
 
 #include <cwchar>
@@ -45,14 +44,14 @@ IKavioComponentFactory* CreateFactoryComponent(HMODULE module, int componentId)
 {
     FARPROC found = module ? GetProcAddress(module, "CreateComponent") : nullptr;
     if (!found) {
-        DebugPrint(L"[Kavio_Error] Can't find CreateComponent().\n");
+        RegistryDebugPrint(L"[Kavio_Error] Can't find CreateComponent().\n");
         return nullptr;
     }
     auto create = reinterpret_cast<FactoryCreateComponentProc>(reinterpret_cast<void*>(found));
     IKavioComponentFactory* factory = create(componentId, 0);
     if (!factory)
-        DebugPrint(L"[Kavio_Error] CreateComponent(ComponentId=%u) return null.\n",
-                   static_cast<unsigned>(componentId));
+        RegistryDebugPrint(L"[Kavio_Error] CreateComponent(ComponentId=%u) return null.\n",
+                           static_cast<unsigned>(componentId));
     return factory;
 }
 

@@ -1,7 +1,5 @@
 #include "framework/hostaccess/WideFormat.h"
 
-#include <windows.h>
-
 #include <cstdio>
 
 namespace Kavio {
@@ -25,16 +23,6 @@ void FormatWide(wchar_t* out, int capacity, const wchar_t* format, ...)
     va_start(args, format);
     FormatWideV(out, capacity, format, args);
     va_end(args);
-}
-
-void DebugPrint(const wchar_t* format, ...)
-{
-    wchar_t text[1024] = {};
-    va_list args;
-    va_start(args, format);
-    FormatWideV(text, 1024, format, args);
-    va_end(args);
-    OutputDebugStringW(text);
 }
 
 } // namespace Kavio

@@ -11,7 +11,4 @@ namespace Kavio {
 void FormatWideV(wchar_t* out, int capacity, const wchar_t* format, va_list args);
 void FormatWide(wchar_t* out, int capacity, const wchar_t* format, ...);
 
-// Formats into at most 1023 characters and writes the text to the debugger output.
-void DebugPrint(const wchar_t* format, ...);
-
 } // namespace Kavio

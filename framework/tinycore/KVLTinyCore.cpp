@@ -206,8 +206,13 @@ IUIMessageSink* CKVLTinyCore::GetEventSink() { return m_pEventSink; }
 
 void CKVLTinyCore::CopyLayerList(LayerList* out)
 {
-    if (out)
+    if (!out)
+        return;
+    try {
         out->insert(out->end(), m_lstLayers.begin(), m_lstLayers.end());
+    } catch (...) {
+        // Out of memory: out keeps what it held.
+    }
 }
 
 // Overrideables -------------------------------------------------------------------
@@ -454,6 +459,12 @@ void CKVLTinyCore::AddLayer(ILayer* after, ILayer* layer, int x, int y)
     IUILib* const lib = Lib();
     if (!layer || !m_pLayerHost || !tree || !manager)
         return;
+    // The entry is made first: a layer that could not be listed is never placed.
+    try {
+        m_lstLayers.push_back({layer, x, y});
+    } catch (...) {
+        return;
+    }
     const POINT origin = CoreWork::LayerOrigin(Node(), m_nHandle);
     if (!after)
         after = FindLayerBefore(m_nHandle);
@@ -483,7 +494,6 @@ void CKVLTinyCore::AddLayer(ILayer* after, ILayer* layer, int x, int y)
     RECT clip;
     CoreWork::ClipLayer(layer, *GetClipRect(&clip), x, y);
     layer->SetOwnerCore(this);
-    m_lstLayers.push_back({layer, x, y});
 }
 
 void CKVLTinyCore::MoveLayer(ILayer* layer, int x, int y)

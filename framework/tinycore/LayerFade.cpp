@@ -104,9 +104,9 @@ void CLayerFade::OnClockTick()
     VariableParamHolder args;
     const int type = fadeIn ? UIEVENT_FADEIN_END : UIEVENT_FADEOUT_END;
     if (args)
-        args->SetInt(4, type);
+        args->SetInt(EVENTKEY_TYPE, type);
     // Last use of this object: the event may release the control and the fade.
-    core->FireEventDefault(type, args, fadeIn ? EventCodeOnFadeInEnd : EventCodeOnFadeOutEnd);
+    core->FireEventDefault(type, args, fadeIn ? OnFadeInEnd : OnFadeOutEnd);
 }
 
 void CLayerFade::OnClock(int, int) {}

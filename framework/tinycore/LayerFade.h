@@ -2,7 +2,8 @@
 // and a maximum alpha, one step per tick of the host clock of that control's layer
 // host. It drives whatever core the layer manager knows for the handle
 // (SetLayersAlpha, SetLayersVisible) and reports the end through that core's
-// FireEventDefault as UIEVENT_FADEIN_END (code 27) or UIEVENT_FADEOUT_END (code 28).
+// FireEventDefault as UIEVENT_FADEIN_END (code OnFadeInEnd) or UIEVENT_FADEOUT_END
+// (code OnFadeOutEnd).
 //
 // Contract beyond the plain steps:
 // - every fade ends: the step is at least one alpha unit per tick, so a duration
@@ -15,6 +16,8 @@
 //   control, and with it this fade.
 #pragma once
 
+#include "framework/core/EventCodes.h"
+
 #include <kavio/UILibEvent.h>
 
 #include <windows.h>
@@ -26,13 +29,6 @@ struct ILayerManager;
 struct IControl;
 struct IControlCore;
 struct IUIClock;
-
-enum : int {
-    UIEVENT_FADEIN_END = 0x300016,
-    UIEVENT_FADEOUT_END = 0x300017,
-    EventCodeOnFadeInEnd = 27,
-    EventCodeOnFadeOutEnd = 28,
-};
 
 // Empty helper base; no members, no virtual operations.
 class CParamHelper {};
