@@ -13,16 +13,13 @@
 #include "demo/PngFile.h"
 
 #include "host/debug/DebugMonitor.h"
-
-#include "host/log/CallLog.h"
 #include "host/services/HostServices.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
 #include "host/ui/LayerHost.h"
+#include "platform/gdi/GdiHandles.h"
 
-#include <kavio/Component.h>
-#include <kavio/Control.h>
 #include <kavio/ControlCore.h>
 #include <kavio/HostParts.h>
 #include <kavio/LayerManager.h>
@@ -44,7 +41,6 @@
 
 namespace {
 
-using CreateComponentFn = Kavio::IComponent* (*)(int, unsigned);
 using SetDllRegistryFn = int (*)(const wchar_t*);
 using FreeMapFn = void (*)();
 using CanUnloadNowFn = int (*)();
@@ -145,24 +141,6 @@ private:
     HMODULE m_handle;
 };
 
-// A bag of the host's own, released at the end of the scope.
-class HostBag {
-public:
-    HostBag() : m_bag(KavioHost::NewBag()) {}
-    ~HostBag()
-    {
-        if (m_bag)
-            m_bag->Release(0);
-    }
-    HostBag(const HostBag&) = delete;
-    HostBag& operator=(const HostBag&) = delete;
-    Kavio::IVariableParam* operator->() const { return m_bag; }
-    Kavio::IVariableParam* Get() const { return m_bag; }
-
-private:
-    Kavio::IVariableParam* m_bag;
-};
-
 struct ComponentInfo {
     unsigned id = 0;
     std::wstring name;
@@ -257,6 +235,8 @@ void AddDefaults(Kavio::IVariableParam* bag, const ComponentInfo* component)
     }
 }
 
+using UniquePen = Gdi::UniqueHandle<HPEN, Gdi::DeleteObjectTraits>;
+
 struct Placed {
     unsigned id;
     std::wstring name;
@@ -305,24 +285,22 @@ void Compose(KavioHost::Host& host, const std::vector<Placed>& placed)
         layers->Surface().BlitTo(dc, rect.left, rect.top);
     }
     // Captions and cell frames on top.
-    HFONT font = CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma");
-    HGDIOBJ oldFont = SelectObject(dc, font);
-    HGDIOBJ oldBrush = SelectObject(dc, GetStockObject(NULL_BRUSH));
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(160, 160, 160));
-    HGDIOBJ oldPen = SelectObject(dc, pen);
-    SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, RGB(40, 40, 120));
-    for (const Placed& control : placed) {
-        Rectangle(dc, control.cell.left + 2, control.cell.top + 2, control.cell.right - 2, control.cell.bottom - 2);
-        wchar_t caption[128];
-        swprintf(caption, 128, L"0x%08X  %ls", control.id, control.name.c_str());
-        TextOutW(dc, control.cell.left + 8, control.cell.top + 5, caption, static_cast<int>(wcslen(caption)));
+    Gdi::UniqueFont font(CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
+    UniquePen pen(CreatePen(PS_SOLID, 1, RGB(160, 160, 160)));
+    {
+        Gdi::ScopedSelect selectFont(dc, font.get());
+        Gdi::ScopedSelect selectBrush(dc, GetStockObject(NULL_BRUSH));
+        Gdi::ScopedSelect selectPen(dc, pen.get());
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, RGB(40, 40, 120));
+        for (const Placed& control : placed) {
+            Rectangle(dc, control.cell.left + 2, control.cell.top + 2, control.cell.right - 2,
+                      control.cell.bottom - 2);
+            wchar_t caption[128];
+            swprintf(caption, 128, L"0x%08X  %ls", control.id, control.name.c_str());
+            TextOutW(dc, control.cell.left + 8, control.cell.top + 5, caption, static_cast<int>(wcslen(caption)));
+        }
     }
-    SelectObject(dc, oldPen);
-    SelectObject(dc, oldBrush);
-    SelectObject(dc, oldFont);
-    DeleteObject(pen);
-    DeleteObject(font);
     GdiFlush();
 }
 
@@ -424,14 +402,14 @@ int Run(const std::wstring& outputFolder)
                                static_cast<LONG>(i / kColumns) * kCellHeight,
                                static_cast<LONG>(i % kColumns + 1) * kCellWidth,
                                static_cast<LONG>(i / kColumns + 1) * kCellHeight};
-            HostBag bag;
-            AddDefaults(bag.Get(), component);
+            KavioHost::UniqueBag bag(KavioHost::NewBag());
+            AddDefaults(bag.get(), component);
             bag->SetInt(PROP_X, cell.left + (kCellWidth - kControlWidth) / 2);
             bag->SetInt(PROP_Y, cell.top + kCaptionHeight);
             bag->SetInt(PROP_WIDTH, kControlWidth);
             bag->SetInt(PROP_HEIGHT, kControlHeight);
             const std::wstring name = component ? component->name : L"control";
-            const int handle = host.CreateChild(id, bag.Get(), name.c_str(), 0);
+            const int handle = host.CreateChild(id, bag.get(), name.c_str(), 0);
             if (handle == 0) {
                 report.Line("0x%08X  %s: not created", id, Utf8(name.c_str()).c_str());
                 ok = false;

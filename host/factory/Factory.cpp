@@ -9,6 +9,7 @@
 #include "host/log/CallLog.h"
 #include "host/parts/PartBase.h"
 #include "host/parts/Parts.h"
+#include "host/ui/OwnedHandles.h"
 
 #include <algorithm>
 #include <string>
@@ -17,12 +18,6 @@
 namespace KavioHost {
 
 namespace {
-
-// A file handle that the factory handed out; it stays open until the file
-// log is switched off, since writers keep the handles they received.
-struct LogFile {
-    HANDLE handle;
-};
 
 class CFactory final : public Kavio::IKavioComponentFactory {
 public:
@@ -123,7 +118,7 @@ public:
         HANDLE file = OpenLogFile(path.c_str(), CREATE_ALWAYS);
         if (file == INVALID_HANDLE_VALUE)
             return INVALID_HANDLE_VALUE;
-        m_files.push_back(LogFile{file});
+        m_files.emplace_back(file);
         m_settings.hFile = file;
         return file;
     }
@@ -152,14 +147,12 @@ public:
         if (file == INVALID_HANDLE_VALUE)
             return false;
         m_path = path;
-        m_files.push_back(LogFile{file});
+        m_files.emplace_back(file);
         m_settings = Kavio::LogFileSettings{&m_lock, file, maxSize};
         return true;
     }
     void DisableFileLog()
     {
-        for (const LogFile& file : m_files)
-            CloseHandle(file.handle);
         m_files.clear();
         m_path.clear();
         m_settings = Kavio::LogFileSettings{&m_lock, INVALID_HANDLE_VALUE, 0};
@@ -179,7 +172,9 @@ private:
     bool m_renewalFails = false;
     CRITICAL_SECTION m_lock;
     std::wstring m_path;
-    std::vector<LogFile> m_files;
+    // Every file handed out stays open until the file log is switched off,
+    // since writers keep the handles they received.
+    std::vector<UniqueHandle> m_files;
     std::vector<Kavio::IComponent*> m_kept;
     Kavio::LogFileSettings m_settings{&m_lock, INVALID_HANDLE_VALUE, 0};
 };
@@ -211,35 +206,43 @@ extern "C" Kavio::IKavioComponentFactory* CreateComponent(int componentId, int r
 
 extern "C" void KavFactSetSwitch(int which, int on)
 {
-    KavioHost::CFactory& factory = KavioHost::Factory();
-    switch (which) {
-    case KAVFACT_EXPORT_ANSWERS_NULL:
-        factory.SetExportAnswersNull(on != 0);
-        break;
-    case KAVFACT_PART_CREATION_NULL:
-        factory.SetPartCreationNull(on != 0);
-        break;
-    case KAVFACT_PARTS_MANAGED:
-        factory.SetManaged(on != 0);
-        break;
-    case KAVFACT_RENEWAL_FAILS:
-        factory.SetRenewalFails(on != 0);
-        break;
-    default:
-        break;
+    try {
+        KavioHost::CFactory& factory = KavioHost::Factory();
+        switch (which) {
+        case KAVFACT_EXPORT_ANSWERS_NULL:
+            factory.SetExportAnswersNull(on != 0);
+            break;
+        case KAVFACT_PART_CREATION_NULL:
+            factory.SetPartCreationNull(on != 0);
+            break;
+        case KAVFACT_PARTS_MANAGED:
+            factory.SetManaged(on != 0);
+            break;
+        case KAVFACT_RENEWAL_FAILS:
+            factory.SetRenewalFails(on != 0);
+            break;
+        default:
+            break;
+        }
+    } catch (...) {
+        // Only making the factory can fail: no switch was set.
     }
 }
 
 extern "C" void KavFactReset()
 {
-    KavioHost::CFactory& factory = KavioHost::Factory();
-    factory.SetExportAnswersNull(false);
-    factory.SetPartCreationNull(false);
-    factory.SetManaged(false);
-    factory.SetRenewalFails(false);
-    factory.ReleaseKeptParts();
-    factory.DisableFileLog();
-    KavioHost::ResetPartNames();
+    try {
+        KavioHost::CFactory& factory = KavioHost::Factory();
+        factory.SetExportAnswersNull(false);
+        factory.SetPartCreationNull(false);
+        factory.SetManaged(false);
+        factory.SetRenewalFails(false);
+        factory.ReleaseKeptParts();
+        factory.DisableFileLog();
+        KavioHost::ResetPartNames();
+    } catch (...) {
+        // Only making the factory can fail: there was nothing to reset.
+    }
 }
 
 extern "C" int KavFactEnableFileLog(const wchar_t* path, DWORD maxSize)

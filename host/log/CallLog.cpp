@@ -27,7 +27,7 @@ Log& TheLog()
 
 } // namespace
 
-void LogCall(const wchar_t* object, const wchar_t* format, ...)
+void LogCall(const wchar_t* object, const wchar_t* format, ...) noexcept
 {
     wchar_t text[512];
     int used = _snwprintf(text, 511, L"%ls.", object ? object : L"?");
@@ -41,9 +41,13 @@ void LogCall(const wchar_t* object, const wchar_t* format, ...)
         va_end(args);
         text[511] = L'\0';
     }
-    Log& log = TheLog();
-    std::lock_guard<std::mutex> guard(log.lock);
-    log.entries.emplace_back(text);
+    try {
+        Log& log = TheLog();
+        std::lock_guard<std::mutex> guard(log.lock);
+        log.entries.emplace_back(text);
+    } catch (...) {
+        // Out of memory: the entry is dropped.
+    }
 }
 
 int CallLogSize()

@@ -3,14 +3,16 @@
 // modules of the process through KavioHost.dll. An entry reads
 // "<object>.<formatted>", e.g. L"EventHub.NoteEvent(3,13)". Formats are wide
 // printf formats with the platform's wide semantics: use %ls for wide strings.
-// Thread-safe; entries are cut at 511 characters.
+// Thread-safe; entries are cut at 511 characters. Recording never throws, so
+// a host slot that only logs cannot throw either; an entry that cannot be
+// stored (out of memory) is dropped.
 #pragma once
 
 #include "host/log/HostExport.h"
 
 namespace KavioHost {
 
-KAVIOHOST_API void LogCall(const wchar_t* object, const wchar_t* format, ...);
+KAVIOHOST_API void LogCall(const wchar_t* object, const wchar_t* format, ...) noexcept;
 KAVIOHOST_API int CallLogSize();
 // Valid until the next ClearCallLog; null for an index out of range.
 KAVIOHOST_API const wchar_t* CallLogEntry(int index);

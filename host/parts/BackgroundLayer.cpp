@@ -1,13 +1,33 @@
 // Background layer: nothing (mode 0) or one colour over the whole layer
 // (mode 1), blended at the layer's alpha.
 #include "host/parts/ColorText.h"
-#include "host/parts/Paint.h"
 #include "host/parts/PartBase.h"
 #include "host/parts/Parts.h"
 
 namespace KavioHost {
 
 namespace {
+
+// Fills `area` (already inside the surface) with `color` at `alpha`; the
+// surface's pixels stay opaque.
+void FillBlended(Kavio::IUICanvas* surface, const RECT& area, COLORREF color, BYTE alpha)
+{
+    auto* bits = static_cast<BYTE*>(surface->GetBits());
+    if (!bits || alpha == 0)
+        return;
+    GdiFlush();
+    const int stride = surface->GetStride();
+    const unsigned r = GetRValue(color), g = GetGValue(color), b = GetBValue(color);
+    for (int row = area.top; row < area.bottom; ++row) {
+        BYTE* pixel = bits + row * stride + area.left * 4;
+        for (int column = area.left; column < area.right; ++column, pixel += 4) {
+            pixel[0] = static_cast<BYTE>((b * alpha + pixel[0] * (255u - alpha)) / 255u);
+            pixel[1] = static_cast<BYTE>((g * alpha + pixel[1] * (255u - alpha)) / 255u);
+            pixel[2] = static_cast<BYTE>((r * alpha + pixel[2] * (255u - alpha)) / 255u);
+            pixel[3] = 255;
+        }
+    }
+}
 
 class CBackgroundLayer final : public TLayerPart<Kavio::IMultiStateBGLayer> {
 public:

@@ -1,8 +1,6 @@
 // GDI helpers of the drawing parts beside the shared handle types: a clip that
-// undoes itself and a blended fill straight into the 32-bpp surface.
+// undoes itself.
 #pragma once
-
-#include <kavio/Canvas.h>
 
 #include "platform/gdi/GdiHandles.h"
 
@@ -25,9 +23,5 @@ private:
     HDC m_dc;
     int m_saved;
 };
-
-// Fills `area` (already inside the surface) with `color` at `alpha`; the
-// surface's pixels stay opaque.
-void FillBlended(Kavio::IUICanvas* surface, const RECT& area, COLORREF color, BYTE alpha);
 
 } // namespace KavioHost

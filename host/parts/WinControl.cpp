@@ -10,8 +10,8 @@
 
 #include "host/ui/Host.h"
 #include "host/ui/LayerHost.h"
+#include "host/ui/OwnedHandles.h"
 
-#include <memory>
 #include <string>
 
 extern "C" IMAGE_DOS_HEADER __ImageBase;
@@ -26,11 +26,6 @@ HINSTANCE ThisModule()
 {
     return reinterpret_cast<HINSTANCE>(&__ImageBase);
 }
-
-struct WindowDeleter {
-    void operator()(HWND window) const { DestroyWindow(window); }
-};
-using UniqueWindow = std::unique_ptr<std::remove_pointer_t<HWND>, WindowDeleter>;
 
 // The window class, registered on first use and unregistered when the module
 // unloads.

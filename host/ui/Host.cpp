@@ -7,9 +7,11 @@
 #include "host/ui/ControlTree.h"
 #include "host/ui/HostBag.h"
 #include "host/ui/LayerManager.h"
+#include "host/ui/OwnedHandles.h"
 
 #include <algorithm>
 #include <cwchar>
+#include <functional>
 #include <map>
 #include <utility>
 #include <vector>
@@ -120,7 +122,7 @@ private:
 
 class CursorService final : public Kavio::ICursorManager {
 public:
-    explicit CursorService(HWND& rootWindow) : m_rootWindow(rootWindow) {}
+    explicit CursorService(std::function<HWND()> rootWindow) : m_rootWindow(std::move(rootWindow)) {}
 
     void CursorReserved0() override {}
     void CursorReserved1() override {}
@@ -136,14 +138,14 @@ public:
     {
         LogCall(L"CursorManager", L"SetCursor(%d)", cursorId);
         m_current = cursorId;
-        if (m_rootWindow)
+        if (m_rootWindow())
             ::SetCursor(LoadCursorW(nullptr, cursorId == 7 ? IDC_HAND : IDC_ARROW));
     }
 
     int Current() const { return m_current; }
 
 private:
-    HWND& m_rootWindow;
+    std::function<HWND()> m_rootWindow;
     int m_current = -1;
 };
 
@@ -233,43 +235,6 @@ LRESULT CALLBACK RootWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, msg, wParam, lParam);
 }
 
-// Owns a window; destroys it with the host.
-class OwnedWindow {
-public:
-    OwnedWindow() = default;
-    ~OwnedWindow() { Reset(nullptr); }
-    OwnedWindow(const OwnedWindow&) = delete;
-    OwnedWindow& operator=(const OwnedWindow&) = delete;
-    void Reset(HWND window)
-    {
-        if (m_window)
-            DestroyWindow(m_window);
-        m_window = window;
-    }
-    HWND Get() const { return m_window; }
-
-private:
-    HWND m_window = nullptr;
-};
-
-// Owns a loaded module; frees it with the host, after its controls.
-class OwnedModule {
-public:
-    OwnedModule() = default;
-    ~OwnedModule()
-    {
-        if (m_module)
-            FreeLibrary(m_module);
-    }
-    OwnedModule(const OwnedModule&) = delete;
-    OwnedModule& operator=(const OwnedModule&) = delete;
-    void Reset(HMODULE module) { m_module = module; }
-    HMODULE Get() const { return m_module; }
-
-private:
-    HMODULE m_module = nullptr;
-};
-
 using CreateComponentFn = Kavio::IComponent*(__cdecl*)(int id, unsigned creatorId);
 
 const unsigned kHostContextProperty = 0x300009;
@@ -284,9 +249,9 @@ struct Host::Impl {
     Impl(int width, int height)
         : root(L"LayerHost", width, height)
         , tree([this] { return ScreenOrigin(); })
-        , manager(tree, [this] { return rootWindowHandle; }, [this] { return ScreenOrigin(); })
+        , manager(tree, [this] { return window.get(); }, [this] { return ScreenOrigin(); })
         , uiLib(manager, root, cursor, systemCursor)
-        , cursorManager(rootWindowHandle)
+        , cursorManager([this] { return window.get(); })
     {
         root.SetClock(&clock);
         info = {&uiLib, &tree, &manager, &cursorManager, &hub, nullptr};
@@ -294,17 +259,16 @@ struct Host::Impl {
 
     POINT ScreenOrigin() const
     {
-        if (!rootWindowHandle)
+        if (!window)
             return screenOrigin;
         POINT p = {0, 0};
-        ClientToScreen(rootWindowHandle, &p);
+        ClientToScreen(window.get(), &p);
         return p;
     }
 
     POINT cursor = {kFarAway, kFarAway};
     bool systemCursor = false;
     POINT screenOrigin = {0, 0};
-    HWND rootWindowHandle = nullptr;
     UIClock clock;
     LayerHost root;
     ControlTree tree;
@@ -314,10 +278,10 @@ struct Host::Impl {
     EventHubService hub;
     MessageSinkService sink;
     Kavio::UILibInfo info;
-    OwnedModule controlModule;
+    UniqueModule controlModule; // freed after the controls it made
     CreateComponentFn createComponent = nullptr;
     std::map<int, Kavio::IComponent*> children; // made by CreateChild, by handle
-    OwnedWindow window;
+    UniqueWindow window; // destroyed first, while the root layer host it shows is there
 };
 
 namespace {
@@ -392,12 +356,12 @@ void Host::RemoveControl(int handle)
 BOOL Host::LoadControlModule(const wchar_t* path)
 {
     LogCall(L"UILib", L"LoadControlModule(%ls)", path ? path : L"null");
-    if (!path || m_impl->controlModule.Get())
+    if (!path || m_impl->controlModule)
         return FALSE;
     HMODULE module = LoadLibraryW(path);
     if (!module)
         return FALSE;
-    m_impl->controlModule.Reset(module);
+    m_impl->controlModule.reset(module);
     m_impl->createComponent =
         reinterpret_cast<CreateComponentFn>(reinterpret_cast<void*>(GetProcAddress(module, "CreateComponent")));
     return m_impl->createComponent ? TRUE : FALSE;
@@ -405,7 +369,7 @@ BOOL Host::LoadControlModule(const wchar_t* path)
 
 HMODULE Host::ControlModule() const
 {
-    return m_impl->controlModule.Get();
+    return m_impl->controlModule.get();
 }
 
 int Host::CreateChild(unsigned componentId, Kavio::IVariableParam* properties, const wchar_t* name, int parent)
@@ -420,14 +384,15 @@ int Host::CreateChild(unsigned componentId, Kavio::IVariableParam* properties, c
     auto* control = static_cast<Kavio::IControl*>(component);
     component->SetHostFlag(1);
 
-    Kavio::IVariableParam* bag = NewBag();
-    if (properties)
-        properties->CopyAllTo(bag, 0);
-    bag->SetDword(kHostContextProperty, static_cast<unsigned>(reinterpret_cast<uintptr_t>(&m_impl->info)));
-    bag->SetDword(kParentHandleProperty, static_cast<unsigned>(parent));
-    bag->SetString(kNameProperty, name ? name : L"");
-    control->SetProperty(bag);
-    bag->Release(0);
+    {
+        UniqueBag bag(NewBag());
+        if (properties)
+            properties->CopyAllTo(bag.get(), 0);
+        bag->SetDword(kHostContextProperty, static_cast<unsigned>(reinterpret_cast<uintptr_t>(&m_impl->info)));
+        bag->SetDword(kParentHandleProperty, static_cast<unsigned>(parent));
+        bag->SetString(kNameProperty, name ? name : L"");
+        control->SetProperty(bag.get());
+    }
 
     int handle = control->GetHandle();
     if (handle == 0) {
@@ -445,11 +410,11 @@ void Host::DestroyChild(int handle)
     auto it = m_impl->children.find(handle);
     if (it == m_impl->children.end())
         return;
+    Kavio::IComponent* component = it->second;
     std::vector<int> below = m_impl->tree.Subtree(handle);
     for (auto child = below.rbegin(); child != below.rend(); ++child)
         if (m_impl->children.count(*child))
             DestroyChild(*child);
-    Kavio::IComponent* component = m_impl->children[handle];
     m_impl->children.erase(handle);
     component->Release(0);
     RemoveControl(handle);
@@ -480,8 +445,8 @@ int Host::FindChildByName(int parent, const wchar_t* name)
 
 HWND Host::CreateRootWindow(const wchar_t* title)
 {
-    if (m_impl->window.Get())
-        return m_impl->window.Get();
+    if (m_impl->window)
+        return m_impl->window.get();
     HINSTANCE module = nullptr;
     GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
                        reinterpret_cast<LPCWSTR>(&RootWindowProc), &module);
@@ -501,15 +466,14 @@ HWND Host::CreateRootWindow(const wchar_t* title)
     if (!window)
         return nullptr;
     SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_impl->root));
-    m_impl->window.Reset(window);
-    m_impl->rootWindowHandle = window;
+    m_impl->window.reset(window);
     m_impl->root.SetWindow(window);
     return window;
 }
 
 HWND Host::RootWindow() const
 {
-    return m_impl->rootWindowHandle;
+    return m_impl->window.get();
 }
 
 } // namespace KavioHost

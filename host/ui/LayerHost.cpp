@@ -2,8 +2,6 @@
 
 #include "host/log/CallLog.h"
 
-#include <cstdarg>
-#include <cstdio>
 
 namespace KavioHost {
 
@@ -25,25 +23,9 @@ LayerHost::LayerHost(const wchar_t* name, int width, int height)
 
 LayerHost::~LayerHost() = default;
 
-void LayerHost::Log(const wchar_t* format, ...)
-{
-    wchar_t text[480];
-    va_list args;
-    va_start(args, format);
-    _vsnwprintf(text, 479, format, args);
-    va_end(args);
-    text[479] = L'\0';
-    LogCall(m_name.c_str(), L"%ls", text);
-}
-
-void LayerHost::LogLock(const wchar_t* text)
-{
-    LogCall(m_lockName.c_str(), L"%ls", text);
-}
-
 int LayerHost::AddLayer(Kavio::ILayer* layer, int x, int y, int mode)
 {
-    Log(L"AddLayer(0x%08X,%d,%d,%d)", Id(layer), x, y, mode);
+    LogCall(m_name.c_str(), L"AddLayer(0x%08X,%d,%d,%d)", Id(layer), x, y, mode);
     if (!layer || Find(layer) >= 0)
         return 0;
     m_layers.push_back({layer, x, y, 0});
@@ -53,7 +35,7 @@ int LayerHost::AddLayer(Kavio::ILayer* layer, int x, int y, int mode)
 
 int LayerHost::MoveLayer(Kavio::ILayer* layer, int x, int y, int invalidate, int flags)
 {
-    Log(L"MoveLayer(0x%08X,%d,%d,%d,%d)", Id(layer), x, y, invalidate, flags);
+    LogCall(m_name.c_str(), L"MoveLayer(0x%08X,%d,%d,%d,%d)", Id(layer), x, y, invalidate, flags);
     int index = Find(layer);
     if (index < 0)
         return 0;
@@ -65,7 +47,7 @@ int LayerHost::MoveLayer(Kavio::ILayer* layer, int x, int y, int invalidate, int
 
 int LayerHost::RemoveLayer(Kavio::ILayer* layer)
 {
-    Log(L"RemoveLayer(0x%08X)", Id(layer));
+    LogCall(m_name.c_str(), L"RemoveLayer(0x%08X)", Id(layer));
     int index = Find(layer);
     if (index < 0)
         return 0;
@@ -76,7 +58,7 @@ int LayerHost::RemoveLayer(Kavio::ILayer* layer)
 
 int LayerHost::InsertLayerAfter(Kavio::ILayer* after, Kavio::ILayer* layer, int x, int y)
 {
-    Log(L"InsertLayerAfter(0x%08X,0x%08X,%d,%d)", Id(after), Id(layer), x, y);
+    LogCall(m_name.c_str(), L"InsertLayerAfter(0x%08X,0x%08X,%d,%d)", Id(after), Id(layer), x, y);
     if (!layer || Find(layer) >= 0)
         return 0;
     int index = Find(after) + 1; // unknown or null: the bottom
@@ -87,7 +69,7 @@ int LayerHost::InsertLayerAfter(Kavio::ILayer* after, Kavio::ILayer* layer, int 
 
 int LayerHost::ReorderLayers(Kavio::ILayer* first, int count, Kavio::ILayer* before)
 {
-    Log(L"ReorderLayers(0x%08X,%d,0x%08X)", Id(first), count, Id(before));
+    LogCall(m_name.c_str(), L"ReorderLayers(0x%08X,%d,0x%08X)", Id(first), count, Id(before));
     int start = Find(first);
     if (start < 0 || count <= 0)
         return 0;
@@ -107,20 +89,20 @@ int LayerHost::ReorderLayers(Kavio::ILayer* first, int count, Kavio::ILayer* bef
 
 Kavio::IUIClock* LayerHost::GetClock()
 {
-    Log(L"GetClock()");
+    LogCall(m_name.c_str(), L"GetClock()");
     return m_clock;
 }
 
 int LayerHost::GetLayerGroup(Kavio::ILayer* layer)
 {
-    Log(L"GetLayerGroup(0x%08X)", Id(layer));
+    LogCall(m_name.c_str(), L"GetLayerGroup(0x%08X)", Id(layer));
     int index = Find(layer);
     return index < 0 ? 0 : m_layers[index].group;
 }
 
 Kavio::ILayer* LayerHost::GetGroupAnchor(int group, int flags)
 {
-    Log(L"GetGroupAnchor(%d,%d)", group, flags);
+    LogCall(m_name.c_str(), L"GetGroupAnchor(%d,%d)", group, flags);
     if (group == 0)
         return nullptr;
     for (auto it = m_layers.rbegin(); it != m_layers.rend(); ++it)
@@ -131,7 +113,7 @@ Kavio::ILayer* LayerHost::GetGroupAnchor(int group, int flags)
 
 Kavio::ILayer* LayerHost::GetGroupFirstLayer(int group)
 {
-    Log(L"GetGroupFirstLayer(%d)", group);
+    LogCall(m_name.c_str(), L"GetGroupFirstLayer(%d)", group);
     if (group == 0)
         return nullptr;
     for (const Entry& e : m_layers)
@@ -142,7 +124,7 @@ Kavio::ILayer* LayerHost::GetGroupFirstLayer(int group)
 
 int LayerHost::AddLayerToGroup(int group, Kavio::ILayer* layer, int reserved)
 {
-    Log(L"AddLayerToGroup(%d,0x%08X,%d)", group, Id(layer), reserved);
+    LogCall(m_name.c_str(), L"AddLayerToGroup(%d,0x%08X,%d)", group, Id(layer), reserved);
     int index = Find(layer);
     if (index < 0)
         return 0;
@@ -152,16 +134,13 @@ int LayerHost::AddLayerToGroup(int group, Kavio::ILayer* layer, int reserved)
 
 void LayerHost::Lock()
 {
-    LogLock(L"Lock()");
+    LogCall(m_lockName.c_str(), L"Lock()");
     ++m_lockDepth;
 }
 
 void LayerHost::InvalidateLayer(Kavio::ILayer* layer)
 {
-    wchar_t text[48];
-    _snwprintf(text, 47, L"InvalidateLayer(0x%08X)", Id(layer));
-    text[47] = L'\0';
-    LogLock(text);
+    LogCall(m_lockName.c_str(), L"InvalidateLayer(0x%08X)", Id(layer));
     if (!layer)
         return;
     m_dirty = true;
@@ -171,7 +150,7 @@ void LayerHost::InvalidateLayer(Kavio::ILayer* layer)
 
 void LayerHost::Unlock()
 {
-    LogLock(L"Unlock()");
+    LogCall(m_lockName.c_str(), L"Unlock()");
     if (m_lockDepth == 0) {
         ++m_unbalancedUnlocks;
         return;

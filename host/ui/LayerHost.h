@@ -112,8 +112,6 @@ private:
     };
 
     int Find(Kavio::ILayer* layer) const;
-    void Log(const wchar_t* format, ...);
-    void LogLock(const wchar_t* format);
 
     std::wstring m_name;
     std::wstring m_lockName;

@@ -16,20 +16,6 @@ namespace {
 
 const wchar_t kObject[] = L"LayerManager";
 
-// Owns one host bag for the length of a delivery.
-class ScopedBag {
-public:
-    ScopedBag() : m_bag(NewBag()) {}
-    ~ScopedBag() { m_bag->Release(0); }
-    ScopedBag(const ScopedBag&) = delete;
-    ScopedBag& operator=(const ScopedBag&) = delete;
-    Kavio::IVariableParam* operator->() const { return m_bag; }
-    Kavio::IVariableParam* get() const { return m_bag; }
-
-private:
-    Kavio::IVariableParam* m_bag;
-};
-
 } // namespace
 
 LayerManager::LayerManager(ControlTree& tree, std::function<HWND()> rootWindow, std::function<POINT()> screenOrigin)
@@ -136,7 +122,7 @@ int LayerManager::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* r
     Kavio::IControlCore* core = CoreOf(handle);
     if (!core)
         return 0;
-    ScopedBag bag;
+    UniqueBag bag(NewBag());
     bag->SetInt(0, static_cast<int>(msg));
     bag->SetDword(1, static_cast<unsigned>(wParam));
     bag->SetDword(2, static_cast<unsigned>(lParam));

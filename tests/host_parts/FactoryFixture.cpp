@@ -2,7 +2,6 @@
 
 namespace hostparts {
 
-HMODULE FactoryTest::s_module = nullptr;
 FactoryTest::CreateProc FactoryTest::s_create = nullptr;
 FactoryTest::SwitchProc FactoryTest::s_setSwitch = nullptr;
 FactoryTest::ResetProc FactoryTest::s_reset = nullptr;

@@ -3,6 +3,8 @@
 // objects: every call goes through a slot number (kvltest::CallSlot).
 #pragma once
 
+#include "tests/support/CallLogTools.h"
+#include "tests/support/FactoryExport.h"
 #include "tests/support/Process.h"
 #include "tests/support/SlotCall.h"
 
@@ -51,20 +53,13 @@ protected:
     static void SetUpTestSuite()
     {
         const std::wstring path = kvltest::ExeDirectory() + L"\\KavFact.dll";
-        s_module = LoadLibraryW(path.c_str());
-        ASSERT_NE(s_module, nullptr) << GetLastError();
-        s_create = Export<CreateProc>("CreateComponent");
-        s_setSwitch = Export<SwitchProc>("KavFactSetSwitch");
-        s_reset = Export<ResetProc>("KavFactReset");
-        s_enableFileLog = Export<FileLogProc>("KavFactEnableFileLog");
-        s_liveParts = Export<LivePartsProc>("KavFactLiveParts");
+        ASSERT_NE(LoadLibraryW(path.c_str()), nullptr) << GetLastError();
+        s_create = kvltest::FactoryExport<CreateProc>("CreateComponent");
+        s_setSwitch = kvltest::FactoryExport<SwitchProc>("KavFactSetSwitch");
+        s_reset = kvltest::FactoryExport<ResetProc>("KavFactReset");
+        s_enableFileLog = kvltest::FactoryExport<FileLogProc>("KavFactEnableFileLog");
+        s_liveParts = kvltest::FactoryExport<LivePartsProc>("KavFactLiveParts");
         ASSERT_TRUE(s_create && s_setSwitch && s_reset && s_enableFileLog && s_liveParts);
-    }
-
-    template <class Proc>
-    static Proc Export(const char* name)
-    {
-        return reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(s_module, name)));
     }
 
     void SetUp() override
@@ -90,22 +85,9 @@ protected:
 
     static void Release(void* component) { CallSlot<void>(component, kRelease, 0); }
 
-    static std::vector<std::wstring> Log()
-    {
-        std::vector<std::wstring> entries;
-        for (int i = 0; i < KavioHost::CallLogSize(); ++i)
-            entries.push_back(KavioHost::CallLogEntry(i));
-        return entries;
-    }
+    static std::vector<std::wstring> Log() { return kvltest::CallLogEntries(); }
     // The log entries that start with `prefix`.
-    static std::vector<std::wstring> LogOf(const std::wstring& prefix)
-    {
-        std::vector<std::wstring> entries;
-        for (const std::wstring& entry : Log())
-            if (entry.compare(0, prefix.size(), prefix) == 0)
-                entries.push_back(entry);
-        return entries;
-    }
+    static std::vector<std::wstring> LogOf(const std::wstring& prefix) { return kvltest::CallLogEntries({prefix}); }
 
     using CreateProc = void* (*)(int, int);
     using SwitchProc = void (*)(int, int);
@@ -113,7 +95,6 @@ protected:
     using FileLogProc = int (*)(const wchar_t*, DWORD);
     using LivePartsProc = int (*)();
 
-    static HMODULE s_module;
     static CreateProc s_create;
     static SwitchProc s_setSwitch;
     static ResetProc s_reset;
