@@ -19,12 +19,18 @@ cmake_lib() {
     local stamp="$PREFIX/.built-$name"
     [ -f "$stamp" ] && return 0
     log "building $name"
-    rm -rf "$WORK/$name"
-    cmake -S "$dir" -B "$WORK/$name" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
-        -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" >"$WORK/$name.log" 2>&1
-    cmake --build "$WORK/$name" -j "$JOBS" >>"$WORK/$name.log" 2>&1
-    cmake --install "$WORK/$name" >>"$WORK/$name.log" 2>&1
+    rm -rf "${WORK:?}/$name"
+    if ! {
+        cmake -S "$dir" -B "$WORK/$name" -DCMAKE_TOOLCHAIN_FILE="$TOOLCHAIN" \
+            -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$PREFIX" \
+            -DCMAKE_POSITION_INDEPENDENT_CODE=OFF "$@" &&
+            cmake --build "$WORK/$name" -j "$JOBS" &&
+            cmake --install "$WORK/$name"
+    } >"$WORK/$name.log" 2>&1; then
+        tail -n 30 "$WORK/$name.log" >&2
+        log "building $name failed; the whole log: $WORK/$name.log"
+        exit 1
+    fi
     touch "$stamp"
 }
 

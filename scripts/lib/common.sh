@@ -1,6 +1,7 @@
 # Shared set-up for the two user commands: packages, third-party sources, the
 # cross build, and the wine/Xvfb environment the binaries run in.
 # Sourced, not run. Expects ROOT to be the repository root.
+# shellcheck shell=bash
 
 set -euo pipefail
 
@@ -34,7 +35,8 @@ ensure_packages() {
     log "installing: ${missing[*]}"
     as_root dpkg --add-architecture i386
     as_root apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive as_root apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    # Through env: sudo would drop the variable from the environment.
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 }
 
 # apt-get source needs a deb-src entry; it mirrors the machine's own deb entry.
@@ -65,8 +67,8 @@ ensure_sources() {
         log "fetching source $pkg $ver"
         (cd "$DEPS_DIR/src" && apt-get source -qq --download-only "$pkg=$ver" >/dev/null 2>&1) ||
             (cd "$DEPS_DIR/src" && as_root apt-get update -qq && apt-get source -qq --download-only "$pkg=$ver" >/dev/null)
-        local dsc
-        dsc=$(ls "$DEPS_DIR/src/${pkg}_"*.dsc | head -n 1)
+        # The .dsc name carries the version without its epoch.
+        local dsc="$DEPS_DIR/src/${pkg}_${ver#*:}.dsc"
         # apt has verified the files against the signed archive index; the
         # maintainers' keys for the .dsc signatures are not on the machine.
         (cd "$DEPS_DIR/src" && dpkg-source --no-check -x "$dsc" "$dir" >/dev/null 2>&1) ||
