@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <deque>
@@ -25,6 +26,19 @@ Log& TheLog()
     return log;
 }
 
+std::atomic<int> g_unexpectedCalls{0};
+
+void Append(const wchar_t* text) noexcept
+{
+    try {
+        Log& log = TheLog();
+        std::lock_guard<std::mutex> guard(log.lock);
+        log.entries.emplace_back(text);
+    } catch (...) {
+        // Out of memory: the entry is dropped.
+    }
+}
+
 } // namespace
 
 void LogCall(const wchar_t* object, const wchar_t* format, ...) noexcept
@@ -41,13 +55,21 @@ void LogCall(const wchar_t* object, const wchar_t* format, ...) noexcept
         va_end(args);
         text[511] = L'\0';
     }
-    try {
-        Log& log = TheLog();
-        std::lock_guard<std::mutex> guard(log.lock);
-        log.entries.emplace_back(text);
-    } catch (...) {
-        // Out of memory: the entry is dropped.
-    }
+    Append(text);
+}
+
+void LogUnexpected(const wchar_t* interfaceName, int slot) noexcept
+{
+    wchar_t text[512];
+    _snwprintf(text, 511, L"unexpected call: %ls, %d", interfaceName ? interfaceName : L"?", slot);
+    text[511] = L'\0';
+    ++g_unexpectedCalls;
+    Append(text);
+}
+
+int UnexpectedCallCount()
+{
+    return g_unexpectedCalls;
 }
 
 int CallLogSize()

@@ -13,6 +13,12 @@
 namespace KavioHost {
 
 KAVIOHOST_API void LogCall(const wchar_t* object, const wchar_t* format, ...) noexcept;
+// A slot that no caller should reach (a reserved position, an operation the
+// stand-in does not offer): records "unexpected call: <interface>, <slot>".
+// The test support fails every test in which such an entry was recorded.
+KAVIOHOST_API void LogUnexpected(const wchar_t* interfaceName, int slot) noexcept;
+// Unexpected calls recorded since the process started; ClearCallLog keeps it.
+KAVIOHOST_API int UnexpectedCallCount();
 KAVIOHOST_API int CallLogSize();
 // Valid until the next ClearCallLog; null for an index out of range.
 KAVIOHOST_API const wchar_t* CallLogEntry(int index);

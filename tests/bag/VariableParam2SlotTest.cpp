@@ -2,12 +2,14 @@
 // table. Ids differ per type so that a slot that moved lands on the wrong map.
 #include "framework/bag/VariableParam2.h"
 #include "framework/bag/VariableParamHolder.h"
-#include "tests/bag/RawSlots.h"
+#include "tests/support/SlotCall.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cwchar>
+
+using kvltest::CallSlot;
 
 namespace {
 

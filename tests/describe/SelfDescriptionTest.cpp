@@ -3,7 +3,7 @@
 // cutting, the window properties).
 #include "framework/describe/ControlDescriber.h"
 #include "framework/describe/SelfDescription.h"
-#include "tests/bag/RawSlots.h"
+#include "tests/support/SlotCall.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,8 @@
 #include <cstring>
 #include <string>
 #include <vector>
+
+using kvltest::CallSlot;
 
 using Kavio::ControlDescriber;
 using Kavio::CSelfDescription;

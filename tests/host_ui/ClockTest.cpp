@@ -1,7 +1,7 @@
 // The host clock through its two tables: GetInterval at slot 9 of the first,
 // the listener operations at slots 0-1 of the table at offset 4.
 #include "Fakes.h"
-#include "Slots.h"
+#include "tests/support/SlotCall.h"
 
 #include "host/log/CallLog.h"
 #include "host/ui/Host.h"
@@ -12,6 +12,9 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+using kvltest::CallSlot;
+using kvltest::CallSlotAt;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The control tree through its raw slots.
 #include "Fakes.h"
-#include "Slots.h"
+#include "tests/support/SlotCall.h"
 
 #include "host/log/CallLog.h"
 #include "host/ui/Host.h"
@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <vector>
+
+using kvltest::CallSlot;
 
 namespace {
 

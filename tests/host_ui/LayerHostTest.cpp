@@ -1,7 +1,7 @@
 // The layer host and its update lock through their raw slots, and what they
 // paint onto the root surface.
 #include "Fakes.h"
-#include "Slots.h"
+#include "tests/support/SlotCall.h"
 
 #include "host/log/CallLog.h"
 #include "host/ui/Host.h"
@@ -11,6 +11,8 @@
 
 #include <string>
 #include <vector>
+
+using kvltest::CallSlot;
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The layer manager, the UI library, the cursor manager, the event hub and
 // the message sink through their raw slots.
 #include "Fakes.h"
-#include "Slots.h"
+#include "tests/support/SlotCall.h"
 
 #include "host/log/CallLog.h"
 #include "host/ui/Host.h"
@@ -13,6 +13,8 @@
 #include <cstddef>
 #include <string>
 #include <vector>
+
+using kvltest::CallSlot;
 
 namespace {
 

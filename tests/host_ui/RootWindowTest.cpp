@@ -1,10 +1,12 @@
 // The root window of a host: a real window (it needs a display; without one
 // the test is skipped).
-#include "Slots.h"
+#include "tests/support/SlotCall.h"
 
 #include "host/ui/Host.h"
 
 #include <gtest/gtest.h>
+
+using kvltest::CallSlot;
 
 TEST(RootWindow, ShowsTheRootSurfaceAndAnchorsScreenCoordinates)
 {
