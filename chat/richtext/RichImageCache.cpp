@@ -37,6 +37,14 @@ bool RichImage::Load()
 {
     if (m_loaded)
         return true;
+    if (m_failed)
+        return false;
+    m_failed = !TryLoad();
+    return !m_failed;
+}
+
+bool RichImage::TryLoad()
+{
     if (!IsLocalPath(m_path.c_str()))
         return false;
     try {
@@ -89,6 +97,7 @@ void RichImage::Unload()
 {
     m_picture.reset();
     m_loaded = false;
+    m_failed = false;
     m_source = SIZE{0, 0};
     m_display = SIZE{0, 0};
 }

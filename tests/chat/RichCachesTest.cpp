@@ -257,6 +257,56 @@ TEST(RichImage, UnloadAndNewPathLoadAgain)
     EXPECT_TRUE(SameSize(SIZE{486, 5}, picture->GetDisplaySize()));
 }
 
+// A picture that fails is not read again on later size queries and draws, even
+// when the file has become a good picture meanwhile; Unload and SetPath retry.
+TEST(RichImage, AFailedLoadIsKeptUntilUnloadOrANewPath)
+{
+    const std::vector<uint8_t> good = EncodePng(Rgba{7, 3, std::vector<uint32_t>(21, 0xFF0000FF)});
+    struct Case {
+        const char* name;
+        bool exists;
+        bool retryBySetPath;
+    } cases[] = {
+        {"missing, unloaded", false, false},
+        {"broken, unloaded", true, false},
+        {"missing, path set again", false, true},
+        {"broken, path set again", true, true},
+    };
+    Gdi::UniqueDC dc(::CreateCompatibleDC(nullptr));
+    void* raw = nullptr;
+    Gdi::UniqueBitmap target = Gdi::CreateTopDownDib(dc.get(), 7, 3, &raw);
+    Gdi::ScopedSelect select(dc.get(), target.get());
+    const uint32_t* px = static_cast<const uint32_t*>(raw);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = Scratch(L"late.png");
+        ::DeleteFileW(path.c_str());
+        if (c.exists)
+            WriteFile(path, std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2));
+        RichImageCache cache;
+        RichImage* picture = cache.Add(path.c_str(), L"", nullptr)->picture;
+        EXPECT_TRUE(SameSize(SIZE{0, 0}, picture->GetDisplaySize()));
+
+        WriteFile(path, good);
+        std::memset(raw, 0xFF, 7 * 3 * 4);
+        picture->Draw(dc.get(), RECT{0, 0, 7, 3});
+        ::GdiFlush();
+        EXPECT_EQ(0xFFFFFFu, px[8] & 0xFFFFFF);
+        EXPECT_TRUE(SameSize(SIZE{0, 0}, picture->GetDisplaySize()));
+        EXPECT_TRUE(SameSize(SIZE{0, 0}, cache.Add(path.c_str(), L"", nullptr)->picture->GetDisplaySize()));
+        EXPECT_FALSE(picture->IsLoaded());
+
+        if (c.retryBySetPath)
+            picture->SetPath(path.c_str(), L"");
+        else
+            picture->Unload();
+        EXPECT_TRUE(SameSize(SIZE{7, 3}, picture->GetDisplaySize()));
+        picture->Draw(dc.get(), RECT{0, 0, 7, 3});
+        ::GdiFlush();
+        EXPECT_EQ(0x0000FFu, px[8] & 0xFFFFFF);
+    }
+}
+
 TEST(RichImage, DrawsTheFittedPictureWithItsTransparency)
 {
     const std::wstring path = SolidPng(L"half.png", 972, 4, 0x800000FF);
