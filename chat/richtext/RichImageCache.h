@@ -95,10 +95,17 @@ public:
     // not; the chat view keeps the default (off).
     void SetForcedSize(SIZE size, bool forced);
 
+    // Entry ids run up to 0x7FFFFFFF and then from 1 again, passing over ids
+    // that live entries still hold. The id the next Add tries first; tests
+    // use it to come round the range.
+    void SetNextEntryId(int32_t id) { m_nextEntryId = id; }
+
     size_t PictureCount() const { return m_pictures.size(); }
     size_t EntryCount() const { return m_entries.size(); }
 
 private:
+    void AdvanceEntryId();
+
     std::map<int32_t, std::unique_ptr<RichImage>> m_pictures;
     int32_t m_nextPictureKey = 1;
     SIZE m_maxSize = DefaultMaxSize;

@@ -66,10 +66,29 @@ TEST(LinkRegistry, IdsCountUpAndSkipZeroAndMinusOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        CLinkMgrEx links(c.first);
+        CLinkMgrEx links;
+        links.SetNextId(c.first);
         for (int32_t id : c.ids)
             EXPECT_EQ(id, links.Add(0, L"t", 0, 0, L"d")->id);
     }
+}
+
+TEST(LinkRegistry, IdsThatComeRoundPassOverLiveRecords)
+{
+    CLinkMgrEx links;
+    RichLinkInfo* one = links.Add(0, L"one", 0, 0, L"");
+    links.Add(0, L"two", 0, 0, L"");
+    RichLinkInfo* three = links.Add(0, L"three", 0, 0, L"");
+    links.Remove(2);
+    links.SetNextId(-2);
+    EXPECT_EQ(-2, links.Add(0, L"", 0, 0, L"")->id);
+    EXPECT_EQ(2, links.Add(0, L"", 0, 0, L"")->id);
+    EXPECT_EQ(4, links.Add(0, L"", 0, 0, L"")->id);
+    EXPECT_EQ(one, links.Find(1));
+    EXPECT_EQ(L"one", one->text);
+    EXPECT_EQ(three, links.Find(3));
+    EXPECT_EQ(L"three", three->text);
+    EXPECT_EQ(5u, links.Count());
 }
 
 TEST(LinkRegistry, StoresFieldsAndRemovesById)
@@ -191,6 +210,30 @@ TEST(RichImageCache, RemovingEntriesKeepsThePictures)
     EXPECT_EQ(1u, cache.PictureCount());
     EXPECT_EQ(2, cache.Add(Scratch(L"kept.png").c_str(), L"", nullptr)->id);
     EXPECT_EQ(1u, cache.PictureCount());
+}
+
+TEST(RichImageCache, EntryIdsThatComeRoundPassOverLiveEntries)
+{
+    const std::wstring path = SolidPng(L"round.png", 2, 2);
+    RichImageCache cache;
+    int owner = 0;
+    RichImageEntry* one = cache.Add(path.c_str(), L"", &owner);
+    cache.Add(path.c_str(), L"", nullptr);
+    RichImageEntry* three = cache.Add(path.c_str(), L"", &owner);
+    cache.Remove(2);
+    cache.SetNextEntryId(INT_MAX);
+    EXPECT_EQ(INT_MAX, cache.Add(path.c_str(), L"", nullptr)->id);
+    EXPECT_EQ(2, cache.Add(path.c_str(), L"", nullptr)->id);
+    EXPECT_EQ(4, cache.Add(path.c_str(), L"", nullptr)->id);
+    EXPECT_EQ(one, cache.Find(1));
+    EXPECT_EQ(three, cache.Find(3));
+    EXPECT_EQ(&owner, three->ownerData);
+    EXPECT_EQ(5u, cache.EntryCount());
+
+    // Ids are never 0 or negative.
+    RichImageCache fresh;
+    fresh.SetNextEntryId(INT_MIN);
+    EXPECT_EQ(1, fresh.Add(path.c_str(), L"", nullptr)->id);
 }
 
 TEST(RichImageCache, GifPicturesAreAnimatedAndUnreadableOnesHaveNoSize)
