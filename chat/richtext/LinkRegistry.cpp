@@ -2,8 +2,6 @@
 
 #include <new>
 
-CLinkMgrEx::CLinkMgrEx(int32_t firstId) : m_nextId(static_cast<uint32_t>(firstId)) {}
-
 CLinkMgrEx::~CLinkMgrEx()
 {
     Clear();
@@ -12,18 +10,26 @@ CLinkMgrEx::~CLinkMgrEx()
 RichLinkInfo* CLinkMgrEx::Add(int32_t type, const wchar_t* text, int32_t param1, int32_t param2,
                               const wchar_t* data)
 {
+    // Ends: a 32-bit process cannot hold a record for every usable id.
+    while (m_nextId == 0 || m_nextId == 0xFFFFFFFFu || m_links.count(static_cast<int32_t>(m_nextId)))
+        AdvanceId();
     const int32_t id = static_cast<int32_t>(m_nextId);
     try {
         auto link = std::make_unique<RichLinkInfo>(
             RichLinkInfo{type, id, param1, param2, data ? data : L"", text ? text : L""});
         RichLinkInfo* raw = link.get();
-        m_links[id] = std::move(link);
-        if (++m_nextId == 0xFFFFFFFFu)
-            m_nextId = 1;
+        m_links.emplace(id, std::move(link));
+        AdvanceId();
         return raw;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+void CLinkMgrEx::AdvanceId()
+{
+    if (++m_nextId == 0xFFFFFFFFu)
+        m_nextId = 1;
 }
 
 RichLinkInfo* CLinkMgrEx::Find(int32_t id) const

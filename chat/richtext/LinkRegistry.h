@@ -17,11 +17,12 @@ struct RichLinkInfo {
     std::wstring text;
 };
 
-// Ids run up from the first id through the whole 32-bit range; 0 and -1 are
-// never handed out (after -2 comes 1). Records are owned by the registry.
+// Ids run up from 1 through the whole 32-bit range; 0 and -1 are
+// never handed out (after -2 comes 1), nor an id that a live record still
+// holds once the ids have come round. Records are owned by the registry.
 class CLinkMgrEx {
 public:
-    explicit CLinkMgrEx(int32_t firstId = 1);
+    CLinkMgrEx() = default;
     virtual ~CLinkMgrEx();
     CLinkMgrEx(const CLinkMgrEx&) = delete;
     CLinkMgrEx& operator=(const CLinkMgrEx&) = delete;
@@ -36,11 +37,15 @@ public:
     void Clear();
 
     size_t Count() const { return m_links.size(); }
+    // The id the next Add tries first; tests use it to come round the range.
+    void SetNextId(int32_t id) { m_nextId = static_cast<uint32_t>(id); }
     // Told about each record before it is deleted; not owned; may be null.
     void SetListener(IObjtEvent<RichLinkInfo>* listener) { m_listener = listener; }
 
 private:
+    void AdvanceId();
+
     std::map<int32_t, std::unique_ptr<RichLinkInfo>> m_links;
-    uint32_t m_nextId;
+    uint32_t m_nextId = 1;
     IObjtEvent<RichLinkInfo>* m_listener = nullptr;
 };

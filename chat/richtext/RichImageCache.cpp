@@ -37,6 +37,14 @@ bool RichImage::Load()
 {
     if (m_loaded)
         return true;
+    if (m_failed)
+        return false;
+    m_failed = !TryLoad();
+    return !m_failed;
+}
+
+bool RichImage::TryLoad()
+{
     if (!IsLocalPath(m_path.c_str()))
         return false;
     try {
@@ -89,6 +97,7 @@ void RichImage::Unload()
 {
     m_picture.reset();
     m_loaded = false;
+    m_failed = false;
     m_source = SIZE{0, 0};
     m_display = SIZE{0, 0};
 }
@@ -116,17 +125,25 @@ RichImageEntry* RichImageCache::Add(const wchar_t* path, const wchar_t* faceInde
             m_pictures[m_nextPictureKey] = std::move(made);
             ++m_nextPictureKey;
         }
+        // Ends: a 32-bit process cannot hold an entry for every positive id.
+        while (m_nextEntryId < 1 || m_entries.count(m_nextEntryId))
+            AdvanceEntryId();
         auto entry = std::make_unique<RichImageEntry>();
         entry->id = m_nextEntryId;
         entry->picture = picture;
         entry->ownerData = ownerData;
         RichImageEntry* raw = entry.get();
-        m_entries[m_nextEntryId] = std::move(entry);
-        ++m_nextEntryId;
+        m_entries.emplace(m_nextEntryId, std::move(entry));
+        AdvanceEntryId();
         return raw;
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
+}
+
+void RichImageCache::AdvanceEntryId()
+{
+    m_nextEntryId = m_nextEntryId >= 1 && m_nextEntryId < INT32_MAX ? m_nextEntryId + 1 : 1;
 }
 
 RichImageEntry* RichImageCache::Find(int32_t entryId) const

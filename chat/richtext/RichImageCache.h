@@ -23,13 +23,14 @@ public:
     RichImage& operator=(const RichImage&) = delete;
 
     // Loads once; false when the path is not a local file, the kit refuses
-    // the file, or a size is not positive.
+    // the file, or a size is not positive. A failure is kept: the file is not
+    // read again until Unload or SetPath.
     bool Load();
     // The fitted size, loading first; {0, 0} when the picture cannot load.
     SIZE GetDisplaySize();
     // Draws the fitted picture into rect with its transparency, loading first.
     void Draw(HDC dc, const RECT& rect);
-    // Drops the pixels; the next use loads again.
+    // Drops the pixels and a kept failure; the next use loads again.
     void Unload();
     // Takes another file; the next use loads it.
     void SetPath(const wchar_t* path, const wchar_t* faceIndex);
@@ -45,7 +46,10 @@ public:
     static bool IsLocalPath(const wchar_t* path);
 
 private:
+    bool TryLoad();
+
     bool m_loaded = false;
+    bool m_failed = false;
     std::wstring m_path;
     std::wstring m_faceIndex;
     SIZE m_maxSize;
@@ -91,10 +95,17 @@ public:
     // not; the chat view keeps the default (off).
     void SetForcedSize(SIZE size, bool forced);
 
+    // Entry ids run up to 0x7FFFFFFF and then from 1 again, passing over ids
+    // that live entries still hold. The id the next Add tries first; tests
+    // use it to come round the range.
+    void SetNextEntryId(int32_t id) { m_nextEntryId = id; }
+
     size_t PictureCount() const { return m_pictures.size(); }
     size_t EntryCount() const { return m_entries.size(); }
 
 private:
+    void AdvanceEntryId();
+
     std::map<int32_t, std::unique_ptr<RichImage>> m_pictures;
     int32_t m_nextPictureKey = 1;
     SIZE m_maxSize = DefaultMaxSize;

@@ -2,6 +2,7 @@
 
 #include "framework/registry/ModuleRegistry.h"
 
+#include <algorithm>
 #include <cwchar>
 
 namespace Kavio {
@@ -37,6 +38,10 @@ HMODULE LoadFactoryModule(const wchar_t* settingsPath)
     // module's own dependencies are taken from its folder, not the process's.
     if (!IsFullyQualifiedLocalPath(modulePath))
         return nullptr;
+    // The altered search takes the module's folder up to the last backslash: a
+    // "C:/fw/KavFact.dll" would leave the dependencies unfound, so the same
+    // file is named with backslashes only.
+    std::replace(modulePath, modulePath + wcslen(modulePath), L'/', L'\\');
     return LoadLibraryExW(modulePath, nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 

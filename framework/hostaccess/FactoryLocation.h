@@ -22,9 +22,10 @@ enum : int {
 };
 
 // The module the host handed over; otherwise the module that the settings file
-// names, loaded with its own folder first in its dependency search. Null when no
-// module is found or the named path is not a fully qualified local path. A null
-// settings path counts as empty. Nothing loaded here is ever freed.
+// names, loaded with its own folder first in its dependency search (forward
+// slashes in the path are read as backslashes). Null when no module is found or
+// the named path is not a fully qualified local path. A null settings path
+// counts as empty. Nothing loaded here is ever freed.
 HMODULE LoadFactoryModule(const wchar_t* settingsPath);
 
 // Calls the module's export "CreateComponent"(componentId, 0); null, with a

@@ -68,6 +68,69 @@ struct ImageDeleter {
     void operator()(opj_image_t* i) const { opj_image_destroy(i); }
 };
 
+uint16_t ReadBe16(const uint8_t* p)
+{
+    return static_cast<uint16_t>(p[0] << 8 | p[1]);
+}
+
+uint32_t ReadBe32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(ReadBe16(p)) << 16 | ReadBe16(p + 2);
+}
+
+// The payload of a JP2 file's first "jp2c" box, the one OpenJPEG decodes.
+bool FindCodestream(const uint8_t* data, size_t size, const uint8_t*& codestream, size_t& length)
+{
+    for (size_t pos = 0; size - pos >= 8;) {
+        uint64_t boxLength = ReadBe32(data + pos);
+        size_t header = 8;
+        if (boxLength == 1) {
+            if (size - pos < 16)
+                return false;
+            boxLength = static_cast<uint64_t>(ReadBe32(data + pos + 8)) << 32 | ReadBe32(data + pos + 12);
+            header = 16;
+        } else if (boxLength == 0) {
+            boxLength = size - pos;  // the last box
+        }
+        if (boxLength < header || boxLength > size - pos)
+            return false;
+        if (std::memcmp(data + pos + 4, "jp2c", 4) == 0) {
+            codestream = data + pos + header;
+            length = static_cast<size_t>(boxLength) - header;
+            return true;
+        }
+        pos += static_cast<size_t>(boxLength);
+    }
+    return false;
+}
+
+// OpenJPEG sets up the coding parameters of every tile and component as soon
+// as it reads the SIZ marker, before the picture's size could be checked, so
+// that marker is read here first: the picture's size, its components and its
+// tile count (as OpenJPEG counts them) must be within the kit's caps.
+bool SizMarkerAllowed(const uint8_t* codestream, size_t length)
+{
+    // SOC, SIZ, Lsiz, Rsiz, then eight 32-bit fields and Csiz.
+    if (length < 42 || ReadBe16(codestream) != 0xFF4F || ReadBe16(codestream + 2) != 0xFF51)
+        return false;
+    const uint32_t x1 = ReadBe32(codestream + 8);
+    const uint32_t y1 = ReadBe32(codestream + 12);
+    const uint32_t x0 = ReadBe32(codestream + 16);
+    const uint32_t y0 = ReadBe32(codestream + 20);
+    const uint32_t tileW = ReadBe32(codestream + 24);
+    const uint32_t tileH = ReadBe32(codestream + 28);
+    const uint32_t tileX0 = ReadBe32(codestream + 32);
+    const uint32_t tileY0 = ReadBe32(codestream + 36);
+    const uint16_t comps = ReadBe16(codestream + 40);
+    if (x0 >= x1 || y0 >= y1 || tileW == 0 || tileH == 0 || tileX0 >= x1 || tileY0 >= y1)
+        return false;
+    if (!SizeAllowed(x1 - x0, y1 - y0) || comps < 1 || comps > 4)
+        return false;
+    const uint64_t across = (static_cast<uint64_t>(x1 - tileX0) + tileW - 1) / tileW;
+    const uint64_t down = (static_cast<uint64_t>(y1 - tileY0) + tileH - 1) / tileH;
+    return across * down <= MaxJpeg2000Tiles;
+}
+
 // One component's sample at canvas (x, y), scaled to 8 bits.
 uint32_t Sample(const opj_image_comp_t& comp, uint64_t x, uint64_t y, uint32_t w, uint32_t h)
 {
@@ -88,6 +151,12 @@ uint32_t Sample(const opj_image_comp_t& comp, uint64_t x, uint64_t y, uint32_t w
 bool DecodeJpeg2000(const uint8_t* data, size_t size, DecodedImage& out)
 {
     const bool boxed = size >= 4 && data[0] == 0 && data[1] == 0 && data[2] == 0 && data[3] == 0x0C;
+    const uint8_t* codestream = data;
+    size_t codestreamLength = size;
+    if (boxed && !FindCodestream(data, size, codestream, codestreamLength))
+        return false;
+    if (!SizMarkerAllowed(codestream, codestreamLength))
+        return false;
     std::unique_ptr<opj_codec_t, CodecDeleter> codec(
         opj_create_decompress(boxed ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K));
     std::unique_ptr<opj_stream_t, StreamDeleter> stream(opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_TRUE));

@@ -8,11 +8,15 @@
 //       pic.Draw(dc, rect);                   // AlphaBlend, stretched to rect
 //   }
 //
-// Files are untrusted: a file above MaxFileBytes, a picture whose header gives
-// a side above MaxSide or more than MaxPixels pixels, and any file a decoder
-// rejects are refused before or during decoding; a refused load leaves the
-// picture empty. Only regular disk files are opened (no pipes or devices).
-// A GIF yields its first frame. Not thread-affine, not locked.
+// Files are untrusted. A file above MaxFileBytes, a picture whose header gives
+// a side above MaxSide or more than MaxPixels pixels, a PNG chunk before the
+// pixel data that declares more than 8 MiB, and a JPEG 2000 header of more
+// than MaxJpeg2000Tiles tiles or 4 components are refused before the decoder
+// allocates for them; so is, in the end, any file a decoder rejects. A refused
+// load leaves the picture empty. PNG chunks that do not change the pixels
+// (texts, profiles and the like) are skipped, never buffered. Only regular disk files
+// are opened (no pipes or devices). A GIF yields its first frame. Not
+// thread-affine, not locked.
 
 #include <windows.h>
 
@@ -33,6 +37,9 @@ enum class Format : int {
 constexpr uint32_t MaxFileBytes = 64u * 1024u * 1024u;
 constexpr int MaxSide = 32767;                  // sides fit a signed 16-bit value
 constexpr uint32_t MaxPixels = 16u * 1024u * 1024u;
+// The JPEG 2000 decoder sets up eight to twelve kilobytes for every tile while
+// it reads the header; this many tiles keep that near 10 MiB.
+constexpr uint32_t MaxJpeg2000Tiles = 1024;
 
 // The format that the leading bytes announce; None when unknown.
 Format DetectFormat(const uint8_t* data, size_t size);

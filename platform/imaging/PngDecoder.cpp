@@ -9,8 +9,35 @@ namespace Imaging {
 
 namespace {
 
-// Ancillary chunks above this size are dropped rather than buffered.
+// A chunk before the pixel data may declare at most this many bytes.
 constexpr png_alloc_size_t MaxChunkBytes = 8u * 1024u * 1024u;
+
+uint32_t ReadBe32(const uint8_t* p)
+{
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+// libpng reports a chunk length above its limit as a benign error, which
+// reading turns into a warning, and then allocates and clears the declared
+// length. So the chunks before the first IDAT (no later one is read here) are
+// measured first. A chunk that runs past the end is left to libpng, which
+// skips it unbuffered and fails on the missing bytes.
+bool ChunkLengthsAllowed(const uint8_t* data, size_t size)
+{
+    for (size_t pos = 8; pos <= size && size - pos >= 8;) {
+        const uint32_t length = ReadBe32(data + pos);
+        const uint8_t* type = data + pos + 4;
+        if (std::memcmp(type, "IDAT", 4) == 0 || std::memcmp(type, "IEND", 4) == 0)
+            return true;
+        if (length > MaxChunkBytes)
+            return false;
+        if (length > size - pos - 8 || size - pos - 8 - length < 4)
+            return true;
+        pos += 12 + static_cast<size_t>(length);
+    }
+    return true;
+}
 
 // Everything the long-jumping part touches lives here, reached through one
 // pointer that does not change after setjmp.
@@ -51,6 +78,10 @@ bool RunPng(PngJob* job)
     png_set_read_fn(job->png, job, ReadFromMemory);
     png_set_user_limits(job->png, MaxSide, MaxSide);
     png_set_chunk_malloc_max(job->png, MaxChunkBytes);
+    // Every chunk but IHDR, PLTE, tRNS, IDAT and IEND is skipped unbuffered:
+    // none of the others changes the pixels as decoded here, and libpng would
+    // otherwise buffer texts, profiles and the like whole and keep the texts.
+    png_set_keep_unknown_chunks(job->png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_read_info(job->png, job->info);
 
     job->width = png_get_image_width(job->png, job->info);
@@ -92,6 +123,8 @@ bool RunPng(PngJob* job)
 
 bool DecodePng(const uint8_t* data, size_t size, DecodedImage& out)
 {
+    if (!ChunkLengthsAllowed(data, size))
+        return false;
     PngJob job;
     job.data = data;
     job.size = size;

@@ -66,10 +66,29 @@ TEST(LinkRegistry, IdsCountUpAndSkipZeroAndMinusOne)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
-        CLinkMgrEx links(c.first);
+        CLinkMgrEx links;
+        links.SetNextId(c.first);
         for (int32_t id : c.ids)
             EXPECT_EQ(id, links.Add(0, L"t", 0, 0, L"d")->id);
     }
+}
+
+TEST(LinkRegistry, IdsThatComeRoundPassOverLiveRecords)
+{
+    CLinkMgrEx links;
+    RichLinkInfo* one = links.Add(0, L"one", 0, 0, L"");
+    links.Add(0, L"two", 0, 0, L"");
+    RichLinkInfo* three = links.Add(0, L"three", 0, 0, L"");
+    links.Remove(2);
+    links.SetNextId(-2);
+    EXPECT_EQ(-2, links.Add(0, L"", 0, 0, L"")->id);
+    EXPECT_EQ(2, links.Add(0, L"", 0, 0, L"")->id);
+    EXPECT_EQ(4, links.Add(0, L"", 0, 0, L"")->id);
+    EXPECT_EQ(one, links.Find(1));
+    EXPECT_EQ(L"one", one->text);
+    EXPECT_EQ(three, links.Find(3));
+    EXPECT_EQ(L"three", three->text);
+    EXPECT_EQ(5u, links.Count());
 }
 
 TEST(LinkRegistry, StoresFieldsAndRemovesById)
@@ -193,6 +212,30 @@ TEST(RichImageCache, RemovingEntriesKeepsThePictures)
     EXPECT_EQ(1u, cache.PictureCount());
 }
 
+TEST(RichImageCache, EntryIdsThatComeRoundPassOverLiveEntries)
+{
+    const std::wstring path = SolidPng(L"round.png", 2, 2);
+    RichImageCache cache;
+    int owner = 0;
+    RichImageEntry* one = cache.Add(path.c_str(), L"", &owner);
+    cache.Add(path.c_str(), L"", nullptr);
+    RichImageEntry* three = cache.Add(path.c_str(), L"", &owner);
+    cache.Remove(2);
+    cache.SetNextEntryId(INT_MAX);
+    EXPECT_EQ(INT_MAX, cache.Add(path.c_str(), L"", nullptr)->id);
+    EXPECT_EQ(2, cache.Add(path.c_str(), L"", nullptr)->id);
+    EXPECT_EQ(4, cache.Add(path.c_str(), L"", nullptr)->id);
+    EXPECT_EQ(one, cache.Find(1));
+    EXPECT_EQ(three, cache.Find(3));
+    EXPECT_EQ(&owner, three->ownerData);
+    EXPECT_EQ(5u, cache.EntryCount());
+
+    // Ids are never 0 or negative.
+    RichImageCache fresh;
+    fresh.SetNextEntryId(INT_MIN);
+    EXPECT_EQ(1, fresh.Add(path.c_str(), L"", nullptr)->id);
+}
+
 TEST(RichImageCache, GifPicturesAreAnimatedAndUnreadableOnesHaveNoSize)
 {
     const std::wstring gif = Scratch(L"anim.png");  // a GIF whatever its name
@@ -255,6 +298,56 @@ TEST(RichImage, UnloadAndNewPathLoadAgain)
     EXPECT_EQ(nullptr, cache.FindPicture(small.c_str()));
     EXPECT_EQ(L"2", picture->FaceIndex());
     EXPECT_TRUE(SameSize(SIZE{486, 5}, picture->GetDisplaySize()));
+}
+
+// A picture that fails is not read again on later size queries and draws, even
+// when the file has become a good picture meanwhile; Unload and SetPath retry.
+TEST(RichImage, AFailedLoadIsKeptUntilUnloadOrANewPath)
+{
+    const std::vector<uint8_t> good = EncodePng(Rgba{7, 3, std::vector<uint32_t>(21, 0xFF0000FF)});
+    struct Case {
+        const char* name;
+        bool exists;
+        bool retryBySetPath;
+    } cases[] = {
+        {"missing, unloaded", false, false},
+        {"broken, unloaded", true, false},
+        {"missing, path set again", false, true},
+        {"broken, path set again", true, true},
+    };
+    Gdi::UniqueDC dc(::CreateCompatibleDC(nullptr));
+    void* raw = nullptr;
+    Gdi::UniqueBitmap target = Gdi::CreateTopDownDib(dc.get(), 7, 3, &raw);
+    Gdi::ScopedSelect select(dc.get(), target.get());
+    const uint32_t* px = static_cast<const uint32_t*>(raw);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring path = Scratch(L"late.png");
+        ::DeleteFileW(path.c_str());
+        if (c.exists)
+            WriteFile(path, std::vector<uint8_t>(good.begin(), good.begin() + good.size() / 2));
+        RichImageCache cache;
+        RichImage* picture = cache.Add(path.c_str(), L"", nullptr)->picture;
+        EXPECT_TRUE(SameSize(SIZE{0, 0}, picture->GetDisplaySize()));
+
+        WriteFile(path, good);
+        std::memset(raw, 0xFF, 7 * 3 * 4);
+        picture->Draw(dc.get(), RECT{0, 0, 7, 3});
+        ::GdiFlush();
+        EXPECT_EQ(0xFFFFFFu, px[8] & 0xFFFFFF);
+        EXPECT_TRUE(SameSize(SIZE{0, 0}, picture->GetDisplaySize()));
+        EXPECT_TRUE(SameSize(SIZE{0, 0}, cache.Add(path.c_str(), L"", nullptr)->picture->GetDisplaySize()));
+        EXPECT_FALSE(picture->IsLoaded());
+
+        if (c.retryBySetPath)
+            picture->SetPath(path.c_str(), L"");
+        else
+            picture->Unload();
+        EXPECT_TRUE(SameSize(SIZE{7, 3}, picture->GetDisplaySize()));
+        picture->Draw(dc.get(), RECT{0, 0, 7, 3});
+        ::GdiFlush();
+        EXPECT_EQ(0x0000FFu, px[8] & 0xFFFFFF);
+    }
 }
 
 TEST(RichImage, DrawsTheFittedPictureWithItsTransparency)

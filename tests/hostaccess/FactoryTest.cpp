@@ -18,6 +18,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -114,6 +115,43 @@ TEST(FactoryLoad, PathsThatAreNotFullyQualifiedLocalAreRefused)
         EXPECT_EQ(static_cast<IOneLineTextLayer*>(part), nullptr);
         EXPECT_EQ(GetModuleHandleW(L"KavFact.dll"), nullptr);
         EXPECT_EQ(monitor.Take(), (std::vector<std::string>{kLoadFail}));
+    }
+}
+
+// A settings file may write a module path with forward slashes. The module's
+// dependency lies only beside it, so it loads only when the search starts in the
+// module's folder; each form loads the same file.
+TEST(FactoryLoad, ForwardSlashesKeepTheModuleFolderInTheSearch)
+{
+    const std::wstring folder = BinFolder() + L"\\dependent";
+    const std::wstring module = folder + L"\\DependentModule.dll";
+    auto slashed = [](std::wstring path) {
+        std::replace(path.begin(), path.end(), L'\\', L'/');
+        return path;
+    };
+    struct Case {
+        const char* name;
+        std::string ini;
+    } cases[] = {
+        {"backslashes", "[361]\r\nDLL=" + Narrow(module) + "\r\n"},
+        {"forward slashes", "[361]\r\nDLL=" + Narrow(slashed(module)) + "\r\n"},
+        {"forward slash last", "[361]\r\nDLL=" + Narrow(folder) + "/DependentModule.dll\r\n"},
+        {"forward slashes before the last",
+         "[361]\r\nDLL=" + Narrow(slashed(folder)) + "\\DependentModule.dll\r\n"},
+        {"default folder with forward slashes",
+         "[361]\r\nDLL=DependentModule.dll\r\n[DefaultValue]\r\nDllPath=" + Narrow(slashed(folder)) + "\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SettingsFile settings(c.ini);
+        HMODULE loaded = LoadFactoryModule(settings.Path().c_str());
+        ASSERT_NE(loaded, nullptr);
+        wchar_t name[PathCapacity] = {};
+        GetModuleFileNameW(loaded, name, PathCapacity);
+        EXPECT_EQ(CompareStringOrdinal(name, -1, module.c_str(), -1, TRUE), CSTR_EQUAL) << Narrow(name);
+        EXPECT_NE(GetModuleHandleW(L"ModuleDependency.dll"), nullptr);
+        FreeLibrary(loaded);
+        ASSERT_EQ(GetModuleHandleW(L"ModuleDependency.dll"), nullptr);
     }
 }
 

@@ -196,7 +196,7 @@ std::vector<uint8_t> EncodeGif(int width, int height, const std::vector<uint8_t>
     return out;
 }
 
-std::vector<uint8_t> EncodeJpeg2000(const Rgba& image, bool withAlpha, bool boxed)
+std::vector<uint8_t> EncodeJpeg2000(const Rgba& image, bool withAlpha, bool boxed, int tileSide)
 {
     const int comps = withAlpha ? 4 : 3;
     opj_image_cmptparm_t parm[4] = {};
@@ -226,6 +226,10 @@ std::vector<uint8_t> EncodeJpeg2000(const Rgba& image, bool withAlpha, bool boxe
     params.tcp_numlayers = 1;
     params.tcp_rates[0] = 0;  // lossless
     params.cp_disto_alloc = 1;
+    if (tileSide > 0) {
+        params.tile_size_on = OPJ_TRUE;
+        params.cp_tdx = params.cp_tdy = tileSide;
+    }
     opj_codec_t* codec = opj_create_compress(boxed ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     MemoryOut out;
     opj_stream_t* stream = opj_stream_create(OPJ_J2K_STREAM_CHUNK_SIZE, OPJ_FALSE);

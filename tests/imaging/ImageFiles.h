@@ -32,8 +32,9 @@ std::vector<uint8_t> EncodeGif(int width, int height, const std::vector<uint8_t>
                                const std::vector<uint32_t>& palette, int transparent,
                                bool interlaced);
 // Lossless JPEG 2000 of the image (3 components, or 4 with alpha): a raw
-// codestream or, with boxed set, a JP2 file.
-std::vector<uint8_t> EncodeJpeg2000(const Rgba& image, bool withAlpha, bool boxed);
+// codestream or, with boxed set, a JP2 file; in square tiles of tileSide
+// pixels (at least 2), or one tile for 0.
+std::vector<uint8_t> EncodeJpeg2000(const Rgba& image, bool withAlpha, bool boxed, int tileSide = 0);
 // 24-bit bottom-up BMP.
 std::vector<uint8_t> EncodeBmp(const Rgba& image);
 

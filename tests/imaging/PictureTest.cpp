@@ -1,6 +1,7 @@
 #include "platform/imaging/Picture.h"
 
 #include "platform/gdi/GdiHandles.h"
+#include "tests/imaging/AllocationMeter.h"
 #include "tests/imaging/ImageFiles.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,8 @@ TEST(PictureCorpus, InterlacedPngMatchesItsProgressiveTwin)
     }
 }
 
+// Most of them declare a chunk of 1 GiB in a file of a few dozen bytes: the
+// refusal must come before the decoder allocates it.
 TEST(PictureCorpus, BrokenPngsAreRefused)
 {
     const auto files = CorpusFolder("libpng1.6-1.6.39/contrib/testpngs/crashers", L"*.png");
@@ -162,7 +165,9 @@ TEST(PictureCorpus, BrokenPngsAreRefused)
         // Its chunks are empty but its pixels are intact: a valid 1 x 1 picture.
         const bool valid = FileName(path) == L"empty_ancillary_chunks.png";
         Picture pic;
+        kvltest::AllocationPeak meter;
         EXPECT_EQ(valid, pic.Load(path.c_str()));
+        EXPECT_LT(meter.Bytes(), 1 << 20);
         EXPECT_EQ(valid, pic.IsValid());
         EXPECT_EQ(valid ? 1 : 0, pic.Width());
     }
