@@ -201,6 +201,15 @@ public:
     // The new caret; from -1 only a backward move is taken (a forward one answers -1).
     int MoveCaret(int delta);
 
+    // Export of the selection. Both answer 1 when the selection reaches the end
+    // of the document, else 0 (and 0 with an empty out string when memory runs out).
+    // Text cells give their character, a CR cell "\r\n", a picture " ".
+    int GetSelectedText(std::wstring& out) const;
+    // EditElement elements: text runs (type 0) in CDATA and pictures with a
+    // face index (type 2). See ExportSelectionXml in RichTextExport.cpp for the
+    // escaping rules.
+    int ExportSelectionXml(std::wstring& out) const;
+
     // Layout (RichTextLayout.cpp).
     void Layout();
 
