@@ -291,10 +291,10 @@ TEST_F(XmlExport, LongRunsAreNeitherCutNorOverrun)
 {
     std::wstring text;
     std::wstring back;
-    const wchar_t* pieces[] = {L"abc ", L"\u4E2D\u6587", L"]]>", L"\r", L"xyz"};
+    const wchar_t* chunks[] = {L"abc ", L"\u4E2D\u6587", L"]]>", L"\r", L"xyz"};
     const wchar_t* readBack[] = {L"abc ", L"\u4E2D\u6587", L"]]>", L"\r\n", L"xyz"};
     for (size_t i = 0; text.size() < 100000; ++i) {
-        text += pieces[i % 5];
+        text += chunks[i % 5];
         back += readBack[i % 5];
     }
     Document doc;
