@@ -17,7 +17,7 @@ unsigned Id(const void* p)
 LayerHost::LayerHost(const wchar_t* name, int width, int height)
     : m_name(name ? name : L"LayerHost")
     , m_lockName(m_name + L"Lock")
-    , m_canvas(width, height)
+    , m_canvas(width, height, 0xFFFFFFFF, (m_name + L"Canvas").c_str())
 {
 }
 
