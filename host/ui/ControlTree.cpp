@@ -259,17 +259,19 @@ int ControlTree::SetRect(int handle, const RECT* rect, int reserved)
     return 1;
 }
 
-RECT* ControlTree::GetRect(int handle, int mode, RECT* out)
+BOOL ControlTree::GetRect(int handle, int mode, RECT* out)
 {
     LogCall(kObject, L"GetRect(%d,%d)", handle, mode);
     if (!out)
-        return nullptr;
+        return FALSE;
     *out = RectOf(handle);
-    if (mode != 0 && Has(handle)) {
+    if (!Has(handle))
+        return FALSE;
+    if (mode != 0) {
         POINT origin = OriginInRoot(handle);
         OffsetRect(out, origin.x - out->left, origin.y - out->top);
     }
-    return out;
+    return TRUE;
 }
 
 int ControlTree::MapRect(int from, int to, RECT* rect)

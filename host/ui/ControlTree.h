@@ -57,7 +57,7 @@ public:
     void TreeReserved37() override {}
     int SetRect(int handle, const RECT* rect, int reserved) override;
     void TreeReserved39() override {}
-    RECT* GetRect(int handle, int mode, RECT* out) override;
+    BOOL GetRect(int handle, int mode, RECT* out) override;
     void TreeReserved41() override {}
     void TreeReserved42() override {}
     void TreeReserved43() override {}

@@ -133,12 +133,13 @@ public:
     void CursorReserved6() override {}
     void CursorReserved7() override {}
     void CursorReserved8() override {}
-    // Shows the shape only where a real window is there to show it.
+    // 7 hand, 0 arrow; another id is recorded but changes no shape. Shows the
+    // shape only where a real window is there to show it.
     void SetCursor(int cursorId) override
     {
         LogCall(L"CursorManager", L"SetCursor(%d)", cursorId);
         m_current = cursorId;
-        if (m_rootWindow())
+        if ((cursorId == 7 || cursorId == 0) && m_rootWindow())
             ::SetCursor(LoadCursorW(nullptr, cursorId == 7 ? IDC_HAND : IDC_ARROW));
     }
 

@@ -85,8 +85,8 @@ TEST_F(Factory, OwnOperationsSitAtTheirSlots)
         {kStateImageBox, 8, [](void* p) { CallSlot<void>(static_cast<char*>(p) + 4, 0, 0); },
          L"StateImageBox1.SelectState(0)"},
         {kStateImageBox, 8, [](void* p) { EXPECT_EQ(CallSlot<int>(p, 25, L"x.bmp"), 0); }, L"StateImageBox1.SetImage(x.bmp)"},
-        {kCursorFactory, 0, [](void* p) { EXPECT_EQ(CallSlot<int>(p, 8, 32512), 1); }, L"CursorFactory1.SetCursor(32512)"},
-        {kCustomDraw, 0, [](void* p) { CallSlot<void>(p, 10, 5, 6); }, L"CustomDrawLayer1.SetSize(5,6)"},
+        {kCursorFactory, 0, [](void* p) { EXPECT_EQ(CallSlot<int>(p, 8, 7), 1); }, L"CursorFactory1.SetCursor(7)"},
+        {kCustomDraw, 0, [](void* p) { EXPECT_EQ(CallSlot<int>(p, 10, 5, 6), 1); }, L"CustomDrawLayer1.SetSize(5,6)"},
         {kUIProperty, 0, [](void* p) { EXPECT_EQ(CallSlot<int>(p, 8, L"Font", L"x", static_cast<void*>(nullptr)), 0); },
          L"UIProperty1.ParseProperty(Font,x)"},
     };
@@ -100,6 +100,24 @@ TEST_F(Factory, OwnOperationsSitAtTheirSlots)
         EXPECT_EQ(Log(), std::vector<std::wstring>{row.entry});
         Release(component);
     }
+}
+
+// The cursor ids the controls pass: 1 arrow, 7 hand, 0 the default (the
+// arrow); another id is refused and the cursor stays.
+TEST_F(Factory, CursorFactoryShowsTheSystemCursorOfEachId)
+{
+    void* cursors = Create(kCursorFactory);
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW), hand = LoadCursorW(nullptr, IDC_HAND);
+    const struct {
+        int id;
+        int answer;
+        HCURSOR shown;
+    } rows[] = {{7, 1, hand}, {1, 1, arrow}, {7, 1, hand}, {0, 1, arrow}, {7, 1, hand}, {32512, 0, hand}, {2, 0, hand}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(CallSlot<int>(cursors, 8, row.id), row.answer) << row.id;
+        EXPECT_EQ(GetCursor(), row.shown) << row.id;
+    }
+    Release(cursors);
 }
 
 // The life of a part as a holder runs it: create, host flag 0, keep-check,
