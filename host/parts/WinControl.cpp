@@ -126,7 +126,7 @@ public:
         m_host.Paint();
         return m_window && InvalidateRect(m_window.get(), nullptr, erase ? TRUE : FALSE) ? 1 : 0;
     }
-    void Reserved15() override { Log(L"Reserved15()"); }
+    void Reserved15() override { LogUnexpected(L"IWinControl", 15); }
     Kavio::ILayerHost* GetLayerHost() override
     {
         Log(L"GetLayerHost()");
@@ -152,7 +152,7 @@ public:
         if (m_window)
             ::SetFocus(m_window.get());
     }
-    void Reserved20() override { Log(L"Reserved20()"); }
+    void Reserved20() override { LogUnexpected(L"IWinControl", 20); }
     void SetCapture() override
     {
         Log(L"SetCapture()");
@@ -178,8 +178,8 @@ public:
         Log(L"UpdateBackground()");
         m_host.Paint();
     }
-    void Reserved25() override { Log(L"Reserved25()"); }
-    void Reserved26() override { Log(L"Reserved26()"); }
+    void Reserved25() override { LogUnexpected(L"IWinControl", 25); }
+    void Reserved26() override { LogUnexpected(L"IWinControl", 26); }
     Kavio::IUIMessageSink* GetMessageSink() override
     {
         Log(L"GetMessageSink()");

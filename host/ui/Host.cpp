@@ -124,15 +124,15 @@ class CursorService final : public Kavio::ICursorManager {
 public:
     explicit CursorService(std::function<HWND()> rootWindow) : m_rootWindow(std::move(rootWindow)) {}
 
-    void CursorReserved0() override {}
-    void CursorReserved1() override {}
-    void CursorReserved2() override {}
-    void CursorReserved3() override {}
-    void CursorReserved4() override {}
-    void CursorReserved5() override {}
-    void CursorReserved6() override {}
-    void CursorReserved7() override {}
-    void CursorReserved8() override {}
+    void CursorReserved0() override { LogUnexpected(L"ICursorManager", 0); }
+    void CursorReserved1() override { LogUnexpected(L"ICursorManager", 1); }
+    void CursorReserved2() override { LogUnexpected(L"ICursorManager", 2); }
+    void CursorReserved3() override { LogUnexpected(L"ICursorManager", 3); }
+    void CursorReserved4() override { LogUnexpected(L"ICursorManager", 4); }
+    void CursorReserved5() override { LogUnexpected(L"ICursorManager", 5); }
+    void CursorReserved6() override { LogUnexpected(L"ICursorManager", 6); }
+    void CursorReserved7() override { LogUnexpected(L"ICursorManager", 7); }
+    void CursorReserved8() override { LogUnexpected(L"ICursorManager", 8); }
     // 7 hand, 0 arrow; another id is recorded but changes no shape. Shows the
     // shape only where a real window is there to show it.
     void SetCursor(int cursorId) override
@@ -152,20 +152,20 @@ private:
 
 class EventHubService final : public Kavio::IEventHub {
 public:
-    void HubReserved0() override {}
-    void HubReserved1() override {}
-    void HubReserved2() override {}
-    void HubReserved3() override {}
-    void HubReserved4() override {}
-    void HubReserved5() override {}
-    void HubReserved6() override {}
-    void HubReserved7() override {}
+    void HubReserved0() override { LogUnexpected(L"IEventHub", 0); }
+    void HubReserved1() override { LogUnexpected(L"IEventHub", 1); }
+    void HubReserved2() override { LogUnexpected(L"IEventHub", 2); }
+    void HubReserved3() override { LogUnexpected(L"IEventHub", 3); }
+    void HubReserved4() override { LogUnexpected(L"IEventHub", 4); }
+    void HubReserved5() override { LogUnexpected(L"IEventHub", 5); }
+    void HubReserved6() override { LogUnexpected(L"IEventHub", 6); }
+    void HubReserved7() override { LogUnexpected(L"IEventHub", 7); }
     void NoteEvent(int handle, int code) override
     {
         LogCall(L"EventHub", L"NoteEvent(%d,%d)", handle, code);
         ++m_notes[{handle, code}];
     }
-    void HubReserved9() override {}
+    void HubReserved9() override { LogUnexpected(L"IEventHub", 9); }
     void SetEventValue(int handle, int index, DWORD value) override
     {
         LogCall(L"EventHub", L"SetEventValue(%d,%d,%lu)", handle, index, value);

@@ -2,7 +2,7 @@
 // layout of every part, the call log of a part's life, the switches and the
 // file log settings.
 #include "tests/host_parts/FactoryFixture.h"
-
+#include "tests/support/UnexpectedCalls.h"
 
 namespace hostparts {
 namespace {
@@ -100,6 +100,52 @@ TEST_F(Factory, OwnOperationsSitAtTheirSlots)
         EXPECT_EQ(Log(), std::vector<std::wstring>{row.entry});
         Release(component);
     }
+}
+
+// Each reserved slot, on each table of each part and of the factory,
+// records "unexpected call: <interface>, <slot>".
+TEST_F(Factory, EveryReservedSlotRecordsAnUnexpectedCall)
+{
+    const std::vector<int> component = {5, 6, 7};
+    const std::vector<int> layer = {0, 4, 5, 8, 13, 14, 15, 16, 17, 18, 20, 22, 23};
+    std::vector<int> imageBox = {27, 28, 29};
+    for (int slot = 31; slot <= 51; ++slot)
+        imageBox.push_back(slot);
+    struct Own {
+        int id;
+        const wchar_t* interfaceName;
+        std::vector<int> slots;
+    };
+    const Own own[] = {
+        {kWinControl, L"IWinControl", {15, 20, 25, 26}},
+        {kBackground, L"IMultiStateBGLayer", {25}},
+        {kImageBox, L"IVornImageBox", imageBox},
+    };
+    int made = 0;
+    auto check = [&made](void* table, const wchar_t* interfaceName, const std::vector<int>& slots) {
+        for (int slot : slots) {
+            const int before = KavioHost::UnexpectedCallCount();
+            CallSlot<void>(table, slot);
+            ++made;
+            EXPECT_EQ(KavioHost::UnexpectedCallCount(), before + 1) << slot;
+            EXPECT_EQ(Log().back(), L"unexpected call: " + std::wstring(interfaceName) + L", " + std::to_wstring(slot));
+        }
+    };
+    for (const PartLayout& layout : kLayouts) {
+        SCOPED_TRACE(layout.name);
+        void* part = Create(layout.id);
+        ASSERT_NE(part, nullptr);
+        check(part, L"IComponent", component);
+        if (layout.layerOffset >= 0)
+            check(LayerTable(part, layout), L"ILayer", layer);
+        for (const Own& row : own)
+            if (row.id == layout.id)
+                check(FirstTable(part, layout), row.interfaceName, row.slots);
+        Release(part);
+    }
+    check(m_factory, L"IComponent", component);
+    check(m_factory, L"IKavioComponentFactory", {10, 11, 12, 13, 14, 15, 16, 18});
+    kvltest::ExpectUnexpectedCalls(made);
 }
 
 // The cursor ids the controls pass: 1 arrow, 7 hand, 0 the default (the
