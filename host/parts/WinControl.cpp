@@ -1,10 +1,10 @@
 // Window control: a real Win32 window with the layer host and update lock
 // that the control and its children draw into. The window paints the layer
 // host's surface; the layer host repaints when its outermost Unlock returns.
-// The message sink, and the tie of the window to the control's handle, are
-// the current stand-in host's (none without a host). The tie starts at
-// AttachHandle, before the window exists: the control's layers belong to this
-// layer host from then on.
+// The message sink, the clock and the tie of the window to the control's
+// handle are the current stand-in host's (none without a host). The tie
+// starts at AttachHandle, before the window exists: the control's layers
+// belong to this layer host from then on.
 #include "host/parts/PartBase.h"
 #include "host/parts/Parts.h"
 
@@ -61,6 +61,10 @@ public:
     CWinControl()
         : TComponentPart(Kavio::CID_WIN_CONTROL, L"WinControl"), m_host((std::wstring(Name()) + L"Host").c_str(), 1, 1)
     {
+        m_host.SetClockSource([] {
+            Host* host = Host::Current();
+            return host ? host->AvailableClock() : nullptr;
+        });
     }
     ~CWinControl() override { Untie(); }
 

@@ -254,9 +254,11 @@ struct Host::Impl {
         , uiLib(manager, root, cursor, systemCursor)
         , cursorManager([this] { return window.get(); })
     {
-        root.SetClock(&clock);
+        root.SetClockSource([this] { return AvailableClock(); });
         info = {&uiLib, &tree, &manager, &cursorManager, &hub, nullptr};
     }
+
+    Kavio::IUIClock* AvailableClock() { return clockAvailable ? &clock : nullptr; }
 
     POINT ScreenOrigin() const
     {
@@ -271,6 +273,7 @@ struct Host::Impl {
     bool systemCursor = false;
     POINT screenOrigin = {0, 0};
     UIClock clock;
+    bool clockAvailable = true;
     LayerHost root;
     ControlTree tree;
     KavioHost::LayerManager manager;
@@ -341,7 +344,8 @@ int Host::NodeFlag2(int handle) const { return m_impl->tree.NodeFlag2(handle); }
 
 void Host::SetScriptContext(void* context) { m_impl->info.ScriptContext = context; }
 void Host::SetRefuseRegistration(bool refuse) { m_impl->manager.SetRefuseRegistration(refuse); }
-void Host::SetClockAvailable(bool available) { m_impl->root.SetClock(available ? &m_impl->clock : nullptr); }
+void Host::SetClockAvailable(bool available) { m_impl->clockAvailable = available; }
+Kavio::IUIClock* Host::AvailableClock() { return m_impl->AvailableClock(); }
 void Host::SetScreenOrigin(POINT origin) { m_impl->screenOrigin = origin; }
 void Host::SetControlWindow(int handle, HWND window) { m_impl->manager.SetWindow(handle, window); }
 void Host::ClearControlWindow(int handle) { m_impl->manager.ClearWindow(handle); }

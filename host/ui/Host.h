@@ -58,7 +58,11 @@ public:
     // Set-up
     void SetScriptContext(void* context);
     void SetRefuseRegistration(bool refuse);
-    void SetClockAvailable(bool available); // false: layer hosts answer no clock
+    // false: every layer host (the root one and the window controls') answers
+    // no clock.
+    void SetClockAvailable(bool available);
+    // The clock that layer hosts answer: Clock(), or null while unavailable.
+    Kavio::IUIClock* AvailableClock();
     void SetScreenOrigin(POINT origin);    // windowless hosts only
     // A window control attaching itself to the control `handle`: from then on
     // the control's layers sit at (0, 0) of that window control's layer host,

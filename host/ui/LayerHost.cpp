@@ -90,7 +90,7 @@ int LayerHost::ReorderLayers(Kavio::ILayer* first, int count, Kavio::ILayer* bef
 Kavio::IUIClock* LayerHost::GetClock()
 {
     LogCall(m_name.c_str(), L"GetClock()");
-    return m_clock;
+    return m_clockSource ? m_clockSource() : nullptr;
 }
 
 int LayerHost::GetLayerGroup(Kavio::ILayer* layer)

@@ -13,6 +13,7 @@
 #include "host/log/HostExport.h"
 #include "host/ui/Canvas.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -96,7 +97,9 @@ public:
     int UnbalancedUnlocks() const { return m_unbalancedUnlocks; }
 
     // Operations
-    void SetClock(Kavio::IUIClock* clock) { m_clock = clock; } // null: GetClock answers null
+    // Asked at every GetClock; without a source, or when it answers null,
+    // the layer host has no clock.
+    void SetClockSource(std::function<Kavio::IUIClock*()> source) { m_clockSource = std::move(source); }
     void SetBackground(DWORD argb) { m_background = argb; }
     // A window to invalidate after each paint; its WM_PAINT calls PaintTo.
     void SetWindow(HWND window) { m_window = window; }
@@ -117,7 +120,7 @@ private:
     std::wstring m_name;
     std::wstring m_lockName;
     Canvas m_canvas;
-    Kavio::IUIClock* m_clock = nullptr;
+    std::function<Kavio::IUIClock*()> m_clockSource;
     HWND m_window = nullptr;
     DWORD m_background = 0xFFFFFFFF;
     std::vector<Entry> m_layers;

@@ -7,6 +7,7 @@
 
 #include <kavio/ControlTree.h>
 #include <kavio/LayerManager.h>
+#include <kavio/UIClock.h>
 
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
@@ -183,6 +184,25 @@ TEST_F(WinControl, AttachingMakesTheControlWindowedBeforeTheWindowExists)
     Release(m_part);
     m_part = nullptr;
     EXPECT_EQ(origin(other, panelRect), Point(10, 22)) << "the tie goes with the window control";
+}
+
+// The window control's layer host answers the host's clock, as the root one
+// does, while the host has a clock to give.
+TEST_F(WinControl, LayerHostAnswersTheHostsClock)
+{
+    void* layers = CallSlot<void*>(m_part, 16);
+    EXPECT_EQ(CallSlot<void*>(layers, 25), nullptr) << "no host, no clock";
+    {
+        KavioHost::Host host(50, 50);
+        void* clock = static_cast<Kavio::IUIClock*>(&host.Clock());
+        EXPECT_EQ(CallSlot<void*>(layers, 25), clock);
+        host.SetClockAvailable(false);
+        EXPECT_EQ(CallSlot<void*>(layers, 25), nullptr);
+        EXPECT_EQ(CallSlot<void*>(host.RootLayerHost().AsLayerHost(), 25), nullptr);
+        host.SetClockAvailable(true);
+        EXPECT_EQ(CallSlot<void*>(layers, 25), clock);
+    }
+    EXPECT_EQ(CallSlot<void*>(layers, 25), nullptr) << "the host is gone";
 }
 
 } // namespace
