@@ -1,10 +1,10 @@
 // Window control: a real Win32 window with the layer host and update lock
 // that the control and its children draw into. The window paints the layer
 // host's surface; the layer host repaints when its outermost Unlock returns.
-// The message sink, the clock and the tie of the window to the control's
-// handle are the current stand-in host's (none without a host). The tie
-// starts at AttachHandle, before the window exists: the control's layers
-// belong to this layer host from then on.
+// The message sink, the clock, the routing of the window's input and the tie
+// of the window to the control's handle are the current stand-in host's (none
+// without a host). The tie starts at AttachHandle, before the window exists:
+// the control's layers belong to this layer host from then on.
 #include "host/parts/PartBase.h"
 #include "host/parts/Parts.h"
 
@@ -215,6 +215,10 @@ private:
                 SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
             }
             auto* self = reinterpret_cast<CWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            Host* host = self ? Host::Current() : nullptr;
+            LRESULT answer = 0;
+            if (host && host->RouteInput(window, message, wParam, lParam, &answer))
+                return answer;
             if (self && message == WM_PAINT) {
                 PAINTSTRUCT paint{};
                 HDC dc = BeginPaint(window, &paint);

@@ -334,6 +334,25 @@ int ControlTree::NodeFlag2(int handle) const
     return node ? node->flag2 : 0;
 }
 
+const std::vector<int>& ControlTree::ChildrenOf(int handle) const
+{
+    static const std::vector<int> none;
+    const Node* node = Find(handle);
+    return node ? node->children : none;
+}
+
+bool ControlTree::VisibleFlag(int handle) const
+{
+    const Node* node = Find(handle);
+    return node && node->visible;
+}
+
+bool ControlTree::DisabledFlag(int handle) const
+{
+    const Node* node = Find(handle);
+    return node && node->disabled;
+}
+
 std::vector<int> ControlTree::Subtree(int handle) const
 {
     std::vector<int> out;

@@ -77,6 +77,9 @@ public:
     int NodeFlag(int handle) const;
     int NodeFlag2(int handle) const;
     const std::vector<int>& Roots() const { return m_roots; }
+    const std::vector<int>& ChildrenOf(int handle) const; // empty for an unknown handle
+    bool VisibleFlag(int handle) const;  // the node's own flag; false when unknown
+    bool DisabledFlag(int handle) const; // the node's own flag; false when unknown
     // The node's descendants, depth first; empty for an unknown handle.
     std::vector<int> Subtree(int handle) const;
     // Drops the node and its subtree (the host destroys a control).

@@ -6,6 +6,7 @@
 #include "host/log/CallLog.h"
 #include "host/ui/ControlTree.h"
 #include "host/ui/HostBag.h"
+#include "host/ui/InputRouter.h"
 #include "host/ui/LayerManager.h"
 #include "host/ui/OwnedHandles.h"
 
@@ -19,8 +20,6 @@
 namespace KavioHost {
 
 namespace {
-
-const int kFarAway = -30000; // the host's cursor before a test places it
 
 class UILibService final : public Kavio::IUILib {
 public:
@@ -200,14 +199,25 @@ private:
     std::map<int, bool> m_disabled;
 };
 
+// The mouse re-check that a core hands in: key 2 the cursor in client
+// coordinates of the window in key 13 (x low word, y high word).
+const int kMouseRecheck = 0x4AB;
+
 class MessageSinkService final : public Kavio::IUIMessageSink {
 public:
+    explicit MessageSinkService(InputRouter& router) : m_router(router) {}
+
     int OnMessage(Kavio::IVariableParam* bag) override
     {
         int message = bag ? bag->GetInt(0, 0) : 0;
         LogCall(L"MessageSink", L"OnMessage(0x%X)", static_cast<unsigned>(message));
         ++m_count;
         m_last = message;
+        if (message == kMouseRecheck) {
+            const DWORD point = bag->GetDword(2, 0);
+            m_router.PostHoverCheck(reinterpret_cast<HWND>(static_cast<UINT_PTR>(bag->GetDword(13, 0))),
+                                    POINT{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))});
+        }
         return bag ? 1 : 0;
     }
 
@@ -215,6 +225,7 @@ public:
     int Last() const { return m_last; }
 
 private:
+    InputRouter& m_router;
     int m_count = 0;
     int m_last = 0;
 };
@@ -223,15 +234,22 @@ const wchar_t kRootClass[] = L"KavioHostRootWindow";
 
 LRESULT CALLBACK RootWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto* root = reinterpret_cast<LayerHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (msg == WM_PAINT && root) {
+    auto* host = reinterpret_cast<Host*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    try {
+        LRESULT result = 0;
+        if (host && host->RouteInput(window, msg, wParam, lParam, &result))
+            return result;
+    } catch (...) {
+        return 0; // out of memory while routing: the message is dropped
+    }
+    if (msg == WM_PAINT && host) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
-        root->PaintTo(dc);
+        host->RootLayerHost().PaintTo(dc);
         EndPaint(window, &ps);
         return 0;
     }
-    if (msg == WM_ERASEBKGND && root)
+    if (msg == WM_ERASEBKGND && host)
         return 1;
     return DefWindowProcW(window, msg, wParam, lParam);
 }
@@ -251,8 +269,10 @@ struct Host::Impl {
         : root(L"LayerHost", width, height)
         , tree([this] { return ScreenOrigin(); })
         , manager(tree, [this] { return window.get(); }, [this] { return ScreenOrigin(); })
+        , router(tree, manager, [this] { return window.get(); }, cursor, systemCursor)
         , uiLib(manager, root, cursor, systemCursor)
         , cursorManager([this] { return window.get(); })
+        , sink(router)
     {
         root.SetClockSource([this] { return AvailableClock(); });
         info = {&uiLib, &tree, &manager, &cursorManager, &hub, nullptr};
@@ -269,7 +289,7 @@ struct Host::Impl {
         return p;
     }
 
-    POINT cursor = {kFarAway, kFarAway};
+    POINT cursor = kCursorFarAway;
     bool systemCursor = false;
     POINT screenOrigin = {0, 0};
     UIClock clock;
@@ -277,6 +297,7 @@ struct Host::Impl {
     LayerHost root;
     ControlTree tree;
     KavioHost::LayerManager manager;
+    InputRouter router;
     UILibService uiLib;
     CursorService cursorManager;
     EventHubService hub;
@@ -470,7 +491,7 @@ HWND Host::CreateRootWindow(const wchar_t* title)
                                   nullptr, module, nullptr);
     if (!window)
         return nullptr;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_impl->root));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_impl->window.reset(window);
     m_impl->root.SetWindow(window);
     return window;
@@ -479,6 +500,11 @@ HWND Host::CreateRootWindow(const wchar_t* title)
 HWND Host::RootWindow() const
 {
     return m_impl->window.get();
+}
+
+BOOL Host::RouteInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    return result && m_impl->router.Route(window, message, wParam, lParam, result) ? TRUE : FALSE;
 }
 
 } // namespace KavioHost

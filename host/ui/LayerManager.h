@@ -61,7 +61,7 @@ public:
     void ManagerReserved38() override { LogUnexpected(L"ILayerManager", 38); }
     void NotifyEvent(int handle, Kavio::IVariableParam* args) override;
     int SendMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result, int handle) override;
-    void ManagerReserved41() override { LogUnexpected(L"ILayerManager", 41); }
+    int SetScrollable(int handle, BOOL scrollable) override;
     void ManagerReserved42() override { LogUnexpected(L"ILayerManager", 42); }
     void ManagerReserved43() override { LogUnexpected(L"ILayerManager", 43); }
     void ManagerReserved44() override { LogUnexpected(L"ILayerManager", 44); }
@@ -95,7 +95,18 @@ public:
     void SetWindow(int handle, HWND window);
     void ClearWindow(int handle);
     bool HasOwnWindow(int handle) const;
-    void SetHover(int handle) { m_hover = handle; }
+    void SetHover(int handle) { m_hover = handle; } // no messages
+    int Hover() const { return m_hover; }
+    int Capture() const { return m_capture; }
+    int Focus() const { return m_focus; }
+    bool IsScrollable(int handle) const;
+    // The handle whose own window `window` is; 0 when none.
+    int HandleOfWindow(HWND window) const;
+    // What SendMessage does, without its call-log entry: the message goes to
+    // the control's core as a message bag (HandleMessage, then, while the
+    // control is still registered, DispatchMessageEvent). 1 when the core
+    // took it, 0 when it did not or the handle has no core.
+    int Deliver(UINT msg, WPARAM wParam, LPARAM lParam, int handle);
     void SetRefuseRegistration(bool refuse) { m_refuse = refuse; }
     void Unregister(int handle);
     int RegisteredParent(int handle) const;
@@ -111,6 +122,7 @@ private:
         bool ownWindow = false; // its layers live in a window's layer host of their own
         HWND window = nullptr;
         DWORD layerValue = 0;
+        bool scrollable = false;
     };
 
     const Entry* Find(int handle) const;

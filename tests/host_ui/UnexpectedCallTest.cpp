@@ -46,7 +46,7 @@ TEST(UnexpectedCalls, EveryReservedSlotOfTheUiObjectsIsRecorded)
     const Row rows[] = {
         {host.Tree(), L"IControlTree", Join({Range(0, 8), {14, 17, 18, 20, 21, 31, 32, 37, 39}, Range(41, 45)})},
         {host.LayerManager(), L"ILayerManager",
-         Join({Range(0, 9), Range(11, 18), Range(20, 23), Range(28, 30), Range(35, 38), Range(41, 51), {55},
+         Join({Range(0, 9), Range(11, 18), Range(20, 23), Range(28, 30), Range(35, 38), Range(42, 51), {55},
                Range(58, 63)})},
         {host.RootLayerHost().AsLayerHost(), L"ILayerHost",
          Join({Range(0, 2), Range(4, 6), Range(9, 12), {14}, Range(16, 24), Range(26, 41), {45}})},
