@@ -47,7 +47,9 @@ public:
     // One page call: serves the four comm-center names (exact, case-sensitive)
     // and answers true for them; any other name is left alone and answers false.
     // The Blink control consumes a call answered true; the tab window routes
-    // every call on afterwards.
+    // every call on afterwards. A release of the owner asked for during the call
+    // completes as the channel's hold ends: a caller that holds no hold of its
+    // own touches nothing of the owner after the return.
     bool CommCenterDispatch(const std::wstring& name, const std::wstring& json);
 
     // Ends every broadcast registration of this channel. The controls call it on
