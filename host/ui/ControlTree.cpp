@@ -346,6 +346,24 @@ std::vector<int> ControlTree::Subtree(int handle) const
     return out;
 }
 
+std::vector<int> ControlTree::ChildrenOf(int handle) const
+{
+    if (handle == 0)
+        return m_roots;
+    const Node* node = Find(handle);
+    return node ? node->children : std::vector<int>();
+}
+
+bool ControlTree::IsShown(int handle) const
+{
+    if (!Has(handle))
+        return false;
+    for (const Node* node = Find(handle); node; node = Find(node->parent))
+        if (!node->visible)
+            return false;
+    return true;
+}
+
 void ControlTree::Remove(int handle)
 {
     Node* node = Find(handle);

@@ -77,6 +77,10 @@ public:
     const std::vector<int>& Roots() const { return m_roots; }
     // The node's descendants, depth first; empty for an unknown handle.
     std::vector<int> Subtree(int handle) const;
+    // The node's children in order (0: the roots); empty for an unknown handle.
+    std::vector<int> ChildrenOf(int handle) const;
+    // The node and all its ancestors are visible.
+    bool IsShown(int handle) const;
     // Drops the node and its subtree (the host destroys a control).
     void Remove(int handle);
 

@@ -14,6 +14,8 @@
 
 namespace KavioHost {
 
+class EventRouter;
+
 class LayerManager final : public Kavio::ILayerManager {
 public:
     // `rootWindow` answers the window that shows the root nodes (may be 0).
@@ -100,6 +102,9 @@ public:
     int RegisteredParent(int handle) const;
     const wchar_t* NameOf(int handle) const; // null when unknown
     HWND OwnerWindow(int handle) const;
+    int Focus() const { return m_focus; }
+    // Where NotifyEvent delivers the events that controls fire (not owned).
+    void SetEventRouter(EventRouter* router) { m_events = router; }
 
 private:
     struct Entry {
@@ -125,6 +130,7 @@ private:
     int m_capture = 0;
     int m_hover = 0;
     bool m_refuse = false;
+    EventRouter* m_events = nullptr;
 };
 
 } // namespace KavioHost
