@@ -471,7 +471,7 @@ void NativeControl::SetProperty(Kavio::IVariableParam* bag)
         Redraw();
     }
     if (bag->HasBool(kAlpha)) {
-        m_alpha = static_cast<BYTE>(bag->GetBool(kAlpha, 0));
+        m_alpha = BoolAsByte(bag->GetBool(kAlpha, 0));
         Redraw();
     }
     if (bag->HasInt(kAlwaysOnTop))
@@ -516,7 +516,7 @@ int NativeControl::GetProperty(Kavio::IVariableParam* bag)
     bag->SetInt(kHeight, r.bottom - r.top);
     bag->SetInt(kVisible, m_host.tree.IsSelfVisible(m_handle));
     bag->SetInt(kDisabled, m_host.tree.IsSelfDisabled(m_handle));
-    bag->SetBool(kAlpha, m_alpha);
+    bag->SetBool(kAlpha, ByteAsBool(m_alpha));
     bag->SetInt(kNodeFlag, m_host.tree.NodeFlag(m_handle));
     bag->SetInt(kAlwaysOnTop, m_topMost ? 1 : 0);
     if (m_hasBackground)

@@ -274,6 +274,10 @@ const LayoutElement* LayoutFiles::Find(const wchar_t* node, bool reload, std::ws
         cached = m_files.insert_or_assign(key, std::move(document)).first;
     }
     const LayoutElement& document = *cached->second;
+    if (document.tag != L"KavioUILayout") {
+        *error = file + L" is no layout: its document element is " + document.tag;
+        return nullptr;
+    }
 
     // A bare file: its first UIObject below the document element.
     if (end == text.size()) {
@@ -291,7 +295,7 @@ const LayoutElement* LayoutFiles::Find(const wchar_t* node, bool reload, std::ws
         from = slash + 1;
     }
     if (segments.front() != document.tag) {
-        *error = L"the document element of " + file + L" is " + document.tag + L", not " + segments.front();
+        *error = L"the node path starts at " + segments.front() + L", not at " + document.tag;
         return nullptr;
     }
     const LayoutElement* at = &document;

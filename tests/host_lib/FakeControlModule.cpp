@@ -10,6 +10,7 @@
 #include <kavio/UILib.h>
 
 #include "host/log/CallLog.h"
+#include "host/ui/HostBag.h"
 #include "tests/support/ControlStub.h"
 
 #include <cwchar>
@@ -103,7 +104,7 @@ private:
             add(item);
         }
         if (bag->HasBool(0x7F000103)) {
-            swprintf(item, 160, L"Level=%u", static_cast<unsigned>(static_cast<unsigned char>(bag->GetBool(0x7F000103, 0))));
+            swprintf(item, 160, L"Level=%u", static_cast<unsigned>(KavioHost::BoolAsByte(bag->GetBool(0x7F000103, 0))));
             add(item);
         }
         if (bag->HasInt(0x7F000104)) {
