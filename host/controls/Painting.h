@@ -1,8 +1,6 @@
-// Drawing of the host's own controls on a layer host's surface, through the
-// surface's DC. The surface is an opaque 32-bpp DIB section: fills write its
-// pixels straight (blended at an alpha), and text drawn through GDI gets its
-// pixels' alpha byte back to opaque. Every call draws only inside `clip`
-// (surface coordinates).
+// Drawing of the host's own controls on a layer host's surface, with GDI on
+// the surface's DC. Every call draws only inside `clip` (surface
+// coordinates); colours are drawn over what is there, at an alpha for fills.
 #pragma once
 
 #include <windows.h>

@@ -20,7 +20,7 @@ struct DeliveredMessage {
     unsigned lParam;
 };
 
-class FakeCore final : public Kavio::IControlCore {
+class FakeCore : public Kavio::IControlCore {
 public:
     std::vector<DeliveredMessage> delivered;
     BOOL handleAnswer = FALSE;
