@@ -127,14 +127,18 @@ private:
 
     // The node takes the rectangle at once; the window follows, and its
     // WM_SIZE tells the listeners.
+    // The surface takes the size the window got, which the system may
+    // have limited.
     void ApplyRect(const RECT& rect) override
     {
         SetNodeRect(rect);
-        m_surface.Resize(rect.right - rect.left, rect.bottom - rect.top);
         RECT frame = rect;
         AdjustWindowRectEx(&frame, kStyle, FALSE, 0);
         SetWindowPos(m_window.get(), nullptr, frame.left, frame.top, frame.right - frame.left,
                      frame.bottom - frame.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client = {};
+        GetClientRect(m_window.get(), &client);
+        m_surface.Resize(client.right, client.bottom);
     }
 
     void ShowState(int command)
@@ -159,8 +163,8 @@ private:
             rect.right = rect.left + width;
             rect.bottom = rect.top + height;
             SetNodeRect(rect);
-            m_surface.Resize(width, height);
         }
+        m_surface.Resize(width, height);
         Hold hold(*this);
         SendToSelf(WM_SIZE, type, MAKELPARAM(width, height));
         if (Detached())
