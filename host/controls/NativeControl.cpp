@@ -1,5 +1,6 @@
 #include "host/controls/NativeControl.h"
 
+#include <kavio/HostControlTypes.h>
 #include <kavio/UILibEvent.h>
 
 #include "host/controls/Painting.h"
@@ -21,7 +22,7 @@ namespace {
 const int kMessageEvent = 0x300010;
 
 // Generic property ids of the host's controls.
-const unsigned kComponentType = 0x100000;
+const unsigned kComponentType = Kavio::HostProp::ComponentType;
 const unsigned kX = 0x100001, kY = 0x100002, kWidth = 0x100003, kHeight = 0x100004;
 const unsigned kVisible = 0x100005;
 const unsigned kDisabled = 0x100006;
@@ -30,7 +31,7 @@ const unsigned kNodeFlag = 0x100008;
 const unsigned kNodeFlag2 = 0x10001C;
 const unsigned kBackground = 0x100010;
 const unsigned kLayerOption = 0x10001D;
-const unsigned kAlwaysOnTop = 0x100101;
+const unsigned kAlwaysOnTop = Kavio::HostProp::AlwaysOnTop;
 const unsigned kName = 5;
 
 bool SameRect(const RECT& a, const RECT& b)
@@ -217,14 +218,14 @@ public:
     int FireEvent(int eventType, Kavio::IVariableParam* args, int, const wchar_t*, ...) override
     {
         if (args)
-            m_c.FireUIEvent(eventType, args);
+            m_c.Fenced([&] { m_c.FireUIEvent(eventType, args); });
         return 0;
     }
     void CallScriptWithSelf(const char*, const char*, ...) override { Unexpected(56); }
     int FireEventDefault(int eventType, Kavio::IVariableParam* args, int) override
     {
         if (args)
-            m_c.FireUIEvent(eventType, args);
+            m_c.Fenced([&] { m_c.FireUIEvent(eventType, args); });
         return 0;
     }
     int Reserved58(int, int, int) override { return Unexpected(58), 0; }

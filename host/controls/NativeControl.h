@@ -329,10 +329,22 @@ public:
     }
     BOOL IsAncestorOf(int handle) override { return NativeControl::IsAncestorOf(handle); }
     void ShowToolTip() override { Unexpected(L"IControl", 32); }
-    Kavio::IControl* GetFirstChild() override { return Fenced<Kavio::IControl*>(nullptr, [&] { return NativeControl::GetFirstChild(); }); }
-    Kavio::IControl* GetLastChild() override { return Fenced<Kavio::IControl*>(nullptr, [&] { return NativeControl::GetLastChild(); }); }
-    Kavio::IControl* GetNextSibling() override { return Fenced<Kavio::IControl*>(nullptr, [&] { return NativeControl::GetNextSibling(); }); }
-    Kavio::IControl* GetPrevSibling() override { return Fenced<Kavio::IControl*>(nullptr, [&] { return NativeControl::GetPrevSibling(); }); }
+    Kavio::IControl* GetFirstChild() override
+    {
+        return Fenced<Kavio::IControl*>(nullptr, [&] { return NativeControl::GetFirstChild(); });
+    }
+    Kavio::IControl* GetLastChild() override
+    {
+        return Fenced<Kavio::IControl*>(nullptr, [&] { return NativeControl::GetLastChild(); });
+    }
+    Kavio::IControl* GetNextSibling() override
+    {
+        return Fenced<Kavio::IControl*>(nullptr, [&] { return NativeControl::GetNextSibling(); });
+    }
+    Kavio::IControl* GetPrevSibling() override
+    {
+        return Fenced<Kavio::IControl*>(nullptr, [&] { return NativeControl::GetPrevSibling(); });
+    }
     void SetZOrder(int afterHandle) override
     {
         Log(L"SetZOrder(%d)", afterHandle);

@@ -237,7 +237,8 @@ int UILibService::FindChildByName(const wchar_t* name, int parent)
         const std::wstring path(name);
         for (size_t from = 0;;) {
             const size_t mark = path.find(L'\\', from);
-            const std::wstring segment = path.substr(from, mark == std::wstring::npos ? std::wstring::npos : mark - from);
+            const size_t length = mark == std::wstring::npos ? std::wstring::npos : mark - from;
+            const std::wstring segment = path.substr(from, length);
             if (segment.empty())
                 return 0;
             std::vector<int> candidates;

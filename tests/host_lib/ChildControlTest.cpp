@@ -81,7 +81,8 @@ TEST_F(HostLibTest, CreateChildRefusals)
         if (c.bag && c.bag != untyped.get())
             c.bag->Release(0);
     }
-    EXPECT_EQ(kvltest::CallLogEntries({L"FakeControl.Release"}), (std::vector<std::wstring>{L"FakeControl.Release(0,0)"}))
+    EXPECT_EQ(kvltest::CallLogEntries({L"FakeControl.Release"}),
+              (std::vector<std::wstring>{L"FakeControl.Release(0,0)"}))
         << "the control that did not register is released";
 
     KavioHost::Host bare(10, 10);

@@ -34,7 +34,8 @@ protected:
         call();
         EXPECT_EQ(KavioHost::UnexpectedCallCount(), before + 1) << interfaceName << " " << slot;
         const wchar_t* last = KavioHost::CallLogEntry(KavioHost::CallLogSize() - 1);
-        const std::wstring expected = L"unexpected call: " + std::wstring(interfaceName) + L", " + std::to_wstring(slot);
+        const std::wstring expected =
+            L"unexpected call: " + std::wstring(interfaceName) + L", " + std::to_wstring(slot);
         EXPECT_EQ(last ? std::wstring(last) : std::wstring(), expected);
     }
 };
