@@ -240,9 +240,10 @@ void CKVLTinyCore::SetProperty(IVariableParam* bag)
     if (!bag)
         return;
     CoreWork::ApplyProperties(*this, bag);
-    // The Alpha value is the fade's end alpha; it stays in the bag.
+    // The Alpha value is the fade's end alpha, the bag's boolean byte as it was
+    // stored; it stays in the bag.
     if (bag->HasBool(PropAlpha)) {
-        const BYTE alpha = static_cast<BYTE>(bag->GetBool(PropAlpha, FALSE));
+        const BYTE alpha = bag->GetBool(PropAlpha, FALSE);
         if (CLayerFade* const fade = EnsureFade())
             fade->SetMaxAlpha(alpha);
     }
