@@ -51,6 +51,40 @@ RECT Offset(RECT r, int dx, int dy)
     return r;
 }
 
+void AppendToHostList(LayerList* out, const LayerEntries& entries)
+{
+    if (!out || !out->head)
+        return;
+    const HANDLE heap = GetProcessHeap();
+    // The new nodes are chained through `next` first and linked in only when all exist.
+    LayerListNode* first = nullptr;
+    LayerListNode* last = nullptr;
+    unsigned count = 0;
+    for (const LayerEntry& entry : entries) {
+        auto* node = static_cast<LayerListNode*>(HeapAlloc(heap, 0, sizeof(LayerListNode)));
+        if (!node) {
+            while (first) {
+                LayerListNode* next = first->next;
+                HeapFree(heap, 0, first);
+                first = next;
+            }
+            return;
+        }
+        *node = LayerListNode{nullptr, last, entry};
+        (last ? last->next : first) = node;
+        last = node;
+        ++count;
+    }
+    if (!first)
+        return;
+    LayerListNode* const head = out->head;
+    first->prev = head->prev;
+    head->prev->next = first;
+    last->next = head;
+    head->prev = last;
+    out->size += count;
+}
+
 // ---- Creation in the host tree
 
 bool TakeHostCreation(IVariableParam* bag, HostCreation& out)

@@ -206,13 +206,7 @@ IUIMessageSink* CKVLTinyCore::GetEventSink() { return m_pEventSink; }
 
 void CKVLTinyCore::CopyLayerList(LayerList* out)
 {
-    if (!out)
-        return;
-    try {
-        out->insert(out->end(), m_lstLayers.begin(), m_lstLayers.end());
-    } catch (...) {
-        // Out of memory: out keeps what it held.
-    }
+    CoreWork::AppendToHostList(out, m_lstLayers);
 }
 
 // Overrideables -------------------------------------------------------------------

@@ -186,8 +186,8 @@ protected:
     IControl* m_pOwner = nullptr;
     RECT m_rcClip = {};
     BOOL m_bRoot = FALSE;
-    LayerList m_lstLayers;
-    LayerList m_lstLayers2;
+    LayerEntries m_lstLayers;
+    LayerEntries m_lstLayers2;
 };
 
 } // namespace Kavio

@@ -1,6 +1,7 @@
 // The standalone core in the stand-in host: its table positions, its capture,
 // its own layer lists and its showing without UI events.
 #include "tests/tinycore/TinyCoreHarness.h"
+#include "tests/support/HostLayerList.h"
 #include "tests/support/SlotCall.h"
 
 #include <gtest/gtest.h>
@@ -90,12 +91,15 @@ TEST_F(CoreTest, LayerListsCountCopyAndEmptyWithoutTouchingTheLayerHost)
     EXPECT_EQ(CallSlot<Kavio::ILayer*>(Table(first.core), 12), &top);
 
     first.core.MoveLayer(&top, 9, 9);
-    Kavio::LayerList copy = {{nullptr, -1, -1}};
-    first.core.CopyLayerList(&copy);
-    ASSERT_EQ(copy.size(), 3u) << "appended after what the list held";
-    EXPECT_EQ(copy.back().layer, &top);
-    EXPECT_EQ(copy.back().x, 4) << "MoveLayer keeps the listed offset";
-    EXPECT_EQ(copy.back().y, 5);
+    kvltest::HostLayerList copy;
+    copy.PushBack({nullptr, -1, -1});
+    CallSlot<void>(Table(first.core), 61, copy.Address());
+    // Appended after what the list held; MoveLayer keeps the listed offset.
+    EXPECT_EQ(copy.Entries(), (std::vector<kvltest::HostLayerEntry>{
+                                  {nullptr, -1, -1},
+                                  {static_cast<Kavio::ILayer*>(&bottom), 0, 0},
+                                  {static_cast<Kavio::ILayer*>(&top), 4, 5},
+                              }));
 
     // The second control's first layer goes after the first control's last one.
     PlainLayer other;
