@@ -113,7 +113,7 @@ void CKVLTinyCore::UpdateClipRect()
 {
     IControlTree* const tree = Tree();
     ILayerManager* const manager = Manager();
-    if (!tree || !manager)
+    if (!tree || !manager || m_nHandle == 0)
         return;
     RECT client;
     GetClientRect(&client);
@@ -185,7 +185,8 @@ BOOL CKVLTinyCore::IsPinnedOnTop() { return 0; }
 
 void CKVLTinyCore::RefreshLayersVisibility(int fadeMs)
 {
-    CoreWork::RefreshLayersVisibility(Node(), fadeMs);
+    if (m_nHandle != 0)
+        CoreWork::RefreshLayersVisibility(Node(), fadeMs);
 }
 
 void CKVLTinyCore::AddEventListener(int, IUILibEvent2*) {}
@@ -245,7 +246,7 @@ void CKVLTinyCore::SetProperty(IVariableParam* bag)
 
 IControl* CKVLTinyCore::GetParent()
 {
-    return CoreWork::ControlAt(Node(), m_nHandle, &IControlTree::GetParent);
+    return m_nHandle != 0 ? CoreWork::ControlAt(Node(), m_nHandle, &IControlTree::GetParent) : nullptr;
 }
 
 int CKVLTinyCore::GetHandle() { return m_nHandle; }
@@ -255,7 +256,7 @@ RECT* CKVLTinyCore::GetRect(RECT* out, int kind)
     SetRectEmpty(out);
     IControlTree* const tree = Tree();
     ILayerManager* const manager = Manager();
-    if (!tree || !manager)
+    if (!tree || !manager || m_nHandle == 0)
         return out;
     if (kind == 0)
         tree->GetRect(m_nHandle, 0, out);
@@ -267,19 +268,19 @@ RECT* CKVLTinyCore::GetRect(RECT* out, int kind)
 BOOL CKVLTinyCore::IsVisible()
 {
     IControlTree* const tree = Tree();
-    return tree ? tree->IsVisible(m_nHandle) : 0;
+    return tree && m_nHandle != 0 ? tree->IsVisible(m_nHandle) : 0;
 }
 
 BOOL CKVLTinyCore::IsDisabled()
 {
     IControlTree* const tree = Tree();
-    return tree ? tree->IsDisabled(m_nHandle) : 0;
+    return tree && m_nHandle != 0 ? tree->IsDisabled(m_nHandle) : 0;
 }
 
 // The subtree's layers move through each core's MoveLayers, windowed or not.
 int CKVLTinyCore::Move(RECT* rect, int mode)
 {
-    if (rect)
+    if (rect && m_nHandle != 0)
         CoreWork::MoveNode(*this, Node(), *rect, mode, WindowedBy::Nothing);
     return 0;
 }
@@ -297,7 +298,7 @@ void CKVLTinyCore::Show(BOOL show)
 BOOL CKVLTinyCore::IsAncestorOf(int handle)
 {
     IControlTree* const tree = Tree();
-    return tree ? tree->IsAncestorOf(m_nHandle, handle) : 0;
+    return tree && m_nHandle != 0 ? tree->IsAncestorOf(m_nHandle, handle) : 0;
 }
 
 void CKVLTinyCore::Enable(BOOL enable)
@@ -311,15 +312,16 @@ int CKVLTinyCore::Invalidate(int)
     return 0;
 }
 
+// Handle 0 would clear the focus or capture of whichever control holds it.
 void CKVLTinyCore::SetFocus()
 {
-    if (ILayerManager* const manager = Manager())
+    if (ILayerManager* const manager = Manager(); manager && m_nHandle != 0)
         manager->SetFocus(m_nHandle);
 }
 
 int CKVLTinyCore::SetCapture()
 {
-    if (ILayerManager* const manager = Manager())
+    if (ILayerManager* const manager = Manager(); manager && m_nHandle != 0)
         manager->SetCapture(m_nHandle);
     return 0;
 }
@@ -352,22 +354,26 @@ void CKVLTinyCore::BringToTop()
 
 IControl* CKVLTinyCore::GetFirstChild()
 {
-    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetFirstChild);
+    const int handle = GetHandle();
+    return handle != 0 ? CoreWork::ControlAt(Node(), handle, &IControlTree::GetFirstChild) : nullptr;
 }
 
 IControl* CKVLTinyCore::GetLastChild()
 {
-    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetLastChild);
+    const int handle = GetHandle();
+    return handle != 0 ? CoreWork::ControlAt(Node(), handle, &IControlTree::GetLastChild) : nullptr;
 }
 
 IControl* CKVLTinyCore::GetNextSibling()
 {
-    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetNextSibling);
+    const int handle = GetHandle();
+    return handle != 0 ? CoreWork::ControlAt(Node(), handle, &IControlTree::GetNextSibling) : nullptr;
 }
 
 IControl* CKVLTinyCore::GetPrevSibling()
 {
-    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetPrevSibling);
+    const int handle = GetHandle();
+    return handle != 0 ? CoreWork::ControlAt(Node(), handle, &IControlTree::GetPrevSibling) : nullptr;
 }
 
 // Layer groups: when the first layer of this control's block and the layer before
@@ -375,7 +381,7 @@ IControl* CKVLTinyCore::GetPrevSibling()
 void CKVLTinyCore::SetZOrder(int afterHandle)
 {
     IControlTree* const tree = Tree();
-    if (!tree)
+    if (!tree || m_nHandle == 0)
         return;
     CoreWork::MoveNodeAfter(tree, m_nHandle, afterHandle);
     ILayer* first = FindFirstLayerInTree(m_nHandle);
@@ -399,13 +405,13 @@ void CKVLTinyCore::SetZOrder(int afterHandle)
 int CKVLTinyCore::SendLayerMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     ILayerManager* const manager = Manager();
-    return manager ? manager->SendMessage(msg, wParam, lParam, result, m_nHandle) : 0;
+    return manager && m_nHandle != 0 ? manager->SendMessage(msg, wParam, lParam, result, m_nHandle) : 0;
 }
 
 int CKVLTinyCore::MapPointTo(int toHandle, POINT* pt)
 {
     IControlTree* const tree = Tree();
-    if (!tree || toHandle == -1)
+    if (!tree || !pt || m_nHandle == 0 || toHandle == -1)
         return 0;
     return tree->MapPoint(m_nHandle, toHandle, pt);
 }
@@ -413,12 +419,12 @@ int CKVLTinyCore::MapPointTo(int toHandle, POINT* pt)
 int CKVLTinyCore::GetName(wchar_t* out, int count)
 {
     ILayerManager* const manager = Manager();
-    return manager ? manager->GetName(m_nHandle, out, count) : 0;
+    return manager && m_nHandle != 0 ? manager->GetName(m_nHandle, out, count) : 0;
 }
 
 void CKVLTinyCore::GetFullName(wchar_t* out, int count)
 {
-    if (ILayerManager* const manager = Manager())
+    if (ILayerManager* const manager = Manager(); manager && m_nHandle != 0)
         manager->GetFullName(m_nHandle, out, count);
 }
 
@@ -426,7 +432,7 @@ DWORD CKVLTinyCore::GetLayerValue()
 {
     ILayerManager* const manager = Manager();
     DWORD value = 0;
-    if (manager)
+    if (manager && m_nHandle != 0)
         manager->GetLayerValue(m_nHandle, &value);
     return value;
 }
@@ -435,7 +441,7 @@ HWND CKVLTinyCore::GetHWND()
 {
     IControlTree* const tree = Tree();
     ILayerManager* const manager = Manager();
-    if (!tree || !manager)
+    if (!tree || !manager || m_nHandle == 0)
         return nullptr;
     if (HWND const own = manager->GetHWND(m_nHandle))
         return own;
@@ -452,7 +458,7 @@ void CKVLTinyCore::AddLayer(ILayer* after, ILayer* layer, int x, int y)
     IControlTree* const tree = Tree();
     ILayerManager* const manager = Manager();
     IUILib* const lib = Lib();
-    if (!layer || !m_pLayerHost || !tree || !manager)
+    if (!layer || !m_pLayerHost || !tree || !manager || m_nHandle == 0)
         return;
     // The entry is made first: a layer that could not be listed is never placed.
     try {
@@ -493,7 +499,7 @@ void CKVLTinyCore::AddLayer(ILayer* after, ILayer* layer, int x, int y)
 
 void CKVLTinyCore::MoveLayer(ILayer* layer, int x, int y)
 {
-    if (!layer || !m_pLayerHost || !Tree() || !Manager())
+    if (!layer || !m_pLayerHost || !Tree() || !Manager() || m_nHandle == 0)
         return;
     const POINT origin = CoreWork::LayerOrigin(Node(), m_nHandle);
     m_pLayerHost->MoveLayer(layer, origin.x + x, origin.y + y, 1, 1);
@@ -568,7 +574,7 @@ void CKVLTinyCore::ApplyExtraProperties(IVariableParam*) {}
 
 void CKVLTinyCore::InitDefaults()
 {
-    if (IControlTree* const tree = Tree())
+    if (IControlTree* const tree = Tree(); tree && m_nHandle != 0)
         tree->SetVisible(m_nHandle, 1);
 }
 
@@ -576,7 +582,8 @@ void CKVLTinyCore::InitDefaults()
 
 void CKVLTinyCore::ReleaseInputOnHide()
 {
-    CoreWork::ReleaseInputInside(*this, Node());
+    if (m_nHandle != 0)
+        CoreWork::ReleaseInputInside(*this, Node());
 }
 
 ILayer* CKVLTinyCore::FindFirstLayerInTree(int handle)
@@ -595,7 +602,7 @@ ILayer* CKVLTinyCore::FindLayerBefore(int handle)
 {
     IControlTree* const tree = Tree();
     ILayerManager* const manager = Manager();
-    if (!tree || !manager || manager->GetHWND(handle))
+    if (!tree || !manager || !IsNode(handle) || manager->GetHWND(handle))
         return nullptr;
     for (int sibling = tree->GetPrevSibling(handle); IsNode(sibling); sibling = tree->GetPrevSibling(sibling)) {
         if (manager->GetHWND(sibling))

@@ -15,6 +15,9 @@
 //
 // Ownership: the host context, layer host, update lock, sink, owner and layers are
 // the host's or the control's; the core owns only its lists and its fade.
+//
+// Handle 0 (not registered) is never handed to the host: every operation that would
+// name the own handle does nothing then, as without a host context.
 #pragma once
 
 #include "framework/core/CoreWork.h"

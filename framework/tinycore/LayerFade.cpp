@@ -28,6 +28,8 @@ int StepFor(BYTE maxAlpha, int intervalMs, unsigned durationMs)
 
 BOOL CLayerFade::Attach(IUILib* uiLib, ILayerManager* layerManager, int handle)
 {
+    if (handle == 0) // not registered: nothing to ask the layer manager about
+        return FALSE;
     m_pUILib = uiLib;
     m_pLayerManager = layerManager;
     IControl* const control = layerManager ? layerManager->GetControl(handle) : nullptr;
