@@ -74,13 +74,14 @@ public:
     int GetComponentID() override { return componentId; }
     int GetVersion() override { return 1; }
 
-    // Does nothing while the DLL-safe flag is 0. Otherwise finalises the component
+    // Does nothing while the DLL-safe flag is 0 (unless the module discards the
+    // component, see DiscardUnrecordedComponent). Otherwise finalises the component
     // once, erases its live-component record and deletes it. A Release reached
     // while finalisation or deletion is running on this object only asks for the
     // deletion: the running call finishes first.
     void Release(int force) override
     {
-        if (GetDllSafeFlag() == 0)
+        if (!ReleaseAllowed(this))
             return;
         if (m_releaseLock != 0 && force == 0)
             return;
