@@ -1,5 +1,7 @@
 #include "framework/bag/VariableParam2.h"
 
+#include "framework/component/Reports.h"
+
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -54,9 +56,9 @@ int CVariableParam2::GetVersion() { return 1; }
 void CVariableParam2::Release(int) { delete this; }
 int CVariableParam2::GetHostFlag() { return 0; }
 void CVariableParam2::SetHostFlag(int) {}
-void CVariableParam2::Reserved5() {}
-void CVariableParam2::Reserved6() {}
-void CVariableParam2::Reserved7() {}
+void CVariableParam2::Reserved5() { ReportUnimplementedComponent(VariableParamComponentId, L"Reserved5"); }
+void CVariableParam2::Reserved6() { ReportUnimplementedComponent(VariableParamComponentId, L"Reserved6"); }
+void CVariableParam2::Reserved7() { ReportUnimplementedComponent(VariableParamComponentId, L"Reserved7"); }
 
 int CVariableParam2::SetFloat(unsigned id, float value) { return Store(m_floats, id, value); }
 int CVariableParam2::SetBool(unsigned id, BagBool value) { return Store(m_bools, id, value); }

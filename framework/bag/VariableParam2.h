@@ -29,7 +29,7 @@ public:
     void Release(int force) override; // deletes the bag at once, whatever the module's flags
     int GetHostFlag() override;
     void SetHostFlag(int value) override;
-    void Reserved5() override;
+    void Reserved5() override; // the reserved slots report their own name
     void Reserved6() override;
     void Reserved7() override;
 

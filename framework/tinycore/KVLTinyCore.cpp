@@ -20,6 +20,13 @@ namespace {
 constexpr unsigned PropAlpha = 0x100007;
 constexpr unsigned PropLayerParam = 0x100018;
 
+// A reserved position: answers 0 where it answers, and reports its own name.
+int Reserved(const CKVLTinyCore& core, const wchar_t* slot)
+{
+    ReportUnimplemented(core.ReportSite(), slot);
+    return 0;
+}
+
 } // namespace
 
 CKVLTinyCore::CKVLTinyCore() = default;
@@ -101,9 +108,9 @@ ILayer* CKVLTinyCore::GetFirstLayer() { return m_lstLayers.empty() ? nullptr : m
 ILayer* CKVLTinyCore::GetLastLayer() { return m_lstLayers.empty() ? nullptr : m_lstLayers.back().layer; }
 ILayer* CKVLTinyCore::GetFirstLayer2() { return m_lstLayers2.empty() ? nullptr : m_lstLayers2.front().layer; }
 ILayer* CKVLTinyCore::GetLastLayer2() { return m_lstLayers2.empty() ? nullptr : m_lstLayers2.front().layer; }
-void CKVLTinyCore::Reserved15() {}
-int CKVLTinyCore::Reserved16() { return 0; }
-int CKVLTinyCore::Reserved17() { return 0; }
+void CKVLTinyCore::Reserved15() { Reserved(*this, L"Reserved15"); }
+int CKVLTinyCore::Reserved16() { return Reserved(*this, L"Reserved16"); }
+int CKVLTinyCore::Reserved17() { return Reserved(*this, L"Reserved17"); }
 void CKVLTinyCore::SetClipToClient(int) {}
 int CKVLTinyCore::GetClipToClient() { return 0; }
 
@@ -137,13 +144,13 @@ RECT* CKVLTinyCore::GetClipRect(RECT* out)
 }
 
 void CKVLTinyCore::OnRectChanged(const RECT*, const RECT*) {}
-int CKVLTinyCore::Reserved23() { return 0; }
+int CKVLTinyCore::Reserved23() { return Reserved(*this, L"Reserved23"); }
 BOOL CKVLTinyCore::GetEventScriptName(int, wchar_t*, int) { return 0; }
 IMultiStateBGLayer* CKVLTinyCore::GetBackgroundLayer() { return nullptr; }
-int CKVLTinyCore::Reserved26() { return 0; }
+int CKVLTinyCore::Reserved26() { return Reserved(*this, L"Reserved26"); }
 IWinControl* CKVLTinyCore::GetWinControl() { return nullptr; }
-int CKVLTinyCore::Reserved28() { return 0; }
-int CKVLTinyCore::Reserved29() { return 0; }
+int CKVLTinyCore::Reserved28() { return Reserved(*this, L"Reserved28"); }
+int CKVLTinyCore::Reserved29() { return Reserved(*this, L"Reserved29"); }
 
 BOOL CKVLTinyCore::HasCapture()
 {
@@ -159,16 +166,16 @@ BOOL CKVLTinyCore::HasFocus()
 
 void CKVLTinyCore::SetLayersAlpha(BYTE) {}
 void CKVLTinyCore::SetLayersVisible(BOOL, BOOL) {}
-int CKVLTinyCore::Reserved34() { return 0; }
-int CKVLTinyCore::Reserved35() { return 0; }
-int CKVLTinyCore::Reserved36() { return 0; }
-int CKVLTinyCore::Reserved37() { return 0; }
-int CKVLTinyCore::Reserved38() { return 0; }
-void CKVLTinyCore::Reserved39(int) {}
-int CKVLTinyCore::Reserved40() { return 0; }
+int CKVLTinyCore::Reserved34() { return Reserved(*this, L"Reserved34"); }
+int CKVLTinyCore::Reserved35() { return Reserved(*this, L"Reserved35"); }
+int CKVLTinyCore::Reserved36() { return Reserved(*this, L"Reserved36"); }
+int CKVLTinyCore::Reserved37() { return Reserved(*this, L"Reserved37"); }
+int CKVLTinyCore::Reserved38() { return Reserved(*this, L"Reserved38"); }
+void CKVLTinyCore::Reserved39(int) { Reserved(*this, L"Reserved39"); }
+int CKVLTinyCore::Reserved40() { return Reserved(*this, L"Reserved40"); }
 BOOL CKVLTinyCore::IsTopMost() { return 0; }
-int CKVLTinyCore::Reserved42() { return 0; }
-void CKVLTinyCore::Reserved43(int) {}
+int CKVLTinyCore::Reserved42() { return Reserved(*this, L"Reserved42"); }
+void CKVLTinyCore::Reserved43(int) { Reserved(*this, L"Reserved43"); }
 
 IControlCore* CKVLTinyCore::SetRoot(BOOL root)
 {
@@ -177,10 +184,10 @@ IControlCore* CKVLTinyCore::SetRoot(BOOL root)
 }
 
 BOOL CKVLTinyCore::IsRoot() { return m_bRoot; }
-int CKVLTinyCore::Reserved46() { return 0; }
-void CKVLTinyCore::Reserved47(int, int, int, int) {}
+int CKVLTinyCore::Reserved46() { return Reserved(*this, L"Reserved46"); }
+void CKVLTinyCore::Reserved47(int, int, int, int) { Reserved(*this, L"Reserved47"); }
 BOOL CKVLTinyCore::IsDragEnabled() { return 0; }
-int CKVLTinyCore::Reserved49(int) { return 0; }
+int CKVLTinyCore::Reserved49(int) { return Reserved(*this, L"Reserved49"); }
 BOOL CKVLTinyCore::IsPinnedOnTop() { return 0; }
 
 void CKVLTinyCore::RefreshLayersVisibility(int fadeMs)
@@ -195,7 +202,7 @@ void CKVLTinyCore::DispatchMessageEvent(int, IVariableParam*) {}
 int CKVLTinyCore::FireEvent(int, IVariableParam*, int, const wchar_t*, ...) { return 0; }
 void CKVLTinyCore::CallScriptWithSelf(const char*, const char*, ...) {}
 int CKVLTinyCore::FireEventDefault(int, IVariableParam*, int) { return 0; }
-int CKVLTinyCore::Reserved58(int, int, int) { return 0; }
+int CKVLTinyCore::Reserved58(int, int, int) { return Reserved(*this, L"Reserved58"); }
 
 IControlCore* CKVLTinyCore::SetEventSink(IUIMessageSink* sink)
 {

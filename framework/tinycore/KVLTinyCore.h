@@ -20,6 +20,7 @@
 // name the own handle does nothing then, as without a host context.
 #pragma once
 
+#include "framework/component/Reports.h"
 #include "framework/core/CoreWork.h"
 #include "framework/tinycore/LayerFade.h"
 
@@ -162,6 +163,8 @@ public:
     // Attributes
     CLayerFade* GetFade() const { return m_pFade.get(); }
     int GetLayerParam() const { return m_nLayerParam; }
+    // The control as reports name it; the reserved slots report their own name.
+    FenceSite ReportSite() const { return FenceSite{Manager(), m_nHandle}; }
 
 protected:
     // Implementation

@@ -1,6 +1,7 @@
 #include "framework/tinycore/LayerFade.h"
 
 #include "framework/bag/VariableParamHolder.h"
+#include "framework/component/Fence.h"
 
 #include <kavio/ControlCore.h>
 #include <kavio/LayerHost.h>
@@ -87,7 +88,13 @@ void CLayerFade::Stop()
         m_pClock->RemoveClockListener(this);
 }
 
+// The host clock calls this: nothing may cross back into it.
 void CLayerFade::OnClockTick()
+{
+    Fenced(FenceSite{m_pLayerManager, m_nHandle}, L"OnClockTick", [&] { Tick(); });
+}
+
+void CLayerFade::Tick()
 {
     if (!m_bRunning || !m_pCore)
         return;
