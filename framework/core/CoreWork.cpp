@@ -419,6 +419,32 @@ void PostMouseRecheck(const CoreNode& node, POINT screenPt)
     node.sink->OnMessage(bag);
 }
 
+void ReleaseInputAtDestruction(const CoreNode& node, bool windowCapture)
+{
+    if (!node.lib || !node.manager || !node.tree || node.handle == 0)
+        return;
+    auto inside = [&](int h) { return h != 0 && (h == node.handle || node.tree->IsAncestorOf(node.handle, h)); };
+    const int capture = node.manager->GetCapture();
+    if (capture == node.handle) {
+        HWND window = node.manager->GetHWND(node.handle);
+        if (!window)
+            window = node.manager->GetOwnerHWND(node.tree->GetParent(node.handle));
+        if (windowCapture && window && ::GetCapture() == window)
+            ::ReleaseCapture();
+        node.manager->SetCapture(0);
+    } else if (inside(capture)) {
+        if (IControl* holder = node.manager->GetControl(capture))
+            holder->ReleaseCapture();
+    }
+    if (inside(node.manager->GetFocus()))
+        node.manager->SetFocus(0);
+    if (!inside(node.manager->GetHover()))
+        return;
+    POINT pt = {};
+    node.lib->GetCursorPos(&pt);
+    PostMouseRecheck(node, pt);
+}
+
 RECT MoveTarget(const CoreNode& node, const RECT& rect, int mode)
 {
     RECT next = rect;

@@ -202,6 +202,12 @@ void ReleaseInputInside(Core& core, const CoreNode& node)
     PostMouseRecheck(node, pt);
 }
 
+// The same hand-back for a core's destructor, with no call into the control being
+// destroyed (its parts may be gone): a capture the control holds itself is taken
+// back in the host, and, with `windowCapture`, the Win32 capture of the window
+// that shows it; a descendant that holds the capture releases it itself.
+void ReleaseInputAtDestruction(const CoreNode& node, bool windowCapture);
+
 // Lets the host notice a control that appears under the resting pointer.
 template <class Core>
 void RefreshHoverInside(Core& core, const CoreNode& node)

@@ -31,12 +31,13 @@ int Reserved(const CKVLTinyCore& core, const wchar_t* slot)
 
 CKVLTinyCore::CKVLTinyCore() = default;
 
+// No call into the control, whose parts may be gone: see ReleaseInputAtDestruction.
 CKVLTinyCore::~CKVLTinyCore()
 {
     if (m_pFade)
         m_pFade->Stop();
     m_pFade.reset();
-    ReleaseInputOnHide();
+    CoreWork::ReleaseInputAtDestruction(Node(), false);
 }
 
 // Implementation ------------------------------------------------------------------

@@ -41,7 +41,8 @@ class CKVLTinyCore : public IControlCore {
 public:
     CKVLTinyCore();
     // Stops and frees the fade, then gives up capture, focus and hover held by the
-    // control or inside it. Layers stay in the layer host and are not told.
+    // control or inside it, without calling into the control. Layers stay in the
+    // layer host and are not told.
     ~CKVLTinyCore();
     CKVLTinyCore(const CKVLTinyCore&) = delete;
     CKVLTinyCore& operator=(const CKVLTinyCore&) = delete;
@@ -160,6 +161,10 @@ public:
     virtual void ApplyExtraProperties(IVariableParam* bag);     // 106
     virtual void InitDefaults();                                // 107
 
+    // Gives up capture, focus and hover held by the control or inside it; the
+    // scaffolding's finalisation runs it while the control is whole.
+    void ReleaseInputOnHide();
+
     // Attributes
     CLayerFade* GetFade() const { return m_pFade.get(); }
     int GetLayerParam() const { return m_nLayerParam; }
@@ -175,7 +180,6 @@ protected:
 
     CoreWork::CoreNode Node() const { return CoreWork::NodeOf(m_pUILibInfo, m_nHandle, m_pEventSink); }
 
-    void ReleaseInputOnHide();
     // The walks pass over a node only when the layer manager knows a window for it.
     ILayer* FindFirstLayerInTree(int handle);
     ILayer* FindLastLayerInTree(int handle);
