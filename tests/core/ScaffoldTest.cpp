@@ -4,8 +4,11 @@
 #include "tests/core/CoreFixture.h"
 
 #include "framework/scaffold/EventSinks.h"
+#include "tests/support/ReservedSlots.h"
 
 #include <kavio/UILibEvent.h>
+
+#include <gtest/gtest-spi.h>
 
 #include <functional>
 #include <stdexcept>
@@ -245,6 +248,39 @@ TEST_F(CoreTest, ExceptionsFromTheControlsCodeStopAtTheSlotTheHostCalled)
     CallSlot<void>(primary, kRelease, 0);
     EXPECT_EQ(TakeCallLog({L"Throwing."}), (std::vector<std::wstring>{L"Throwing.~Throwing()"}));
     EXPECT_EQ(LoggedTexts(), (std::vector<std::wstring>{L"0:Control:(t) Function(ComponentFinalize) Exception: unknown"}));
+}
+
+// Every reserved slot of a control's tables answers as its table says and names
+// itself, so that a shifted table or a changed argument count fails here.
+TEST_F(CoreTest, ReservedSlotsNameThemselves)
+{
+    TestControl* control = Make(0, L"r");
+    kvltest::ExpectReservedSlots(control->Core_(), kvltest::CoreReservedSlots(), L"Control:(r)");
+    kvltest::ExpectReservedSlots(control->Control(), kvltest::ComponentReservedSlots(), L"Control:(r)");
+    kvltest::ExpectReservedSlots(control->Control(), {{63, 0, false, L"Reserved63"}, {64, 0, false, L"Reserved64"}},
+                                 L"Control:(r)");
+}
+
+// The check above fails for a table that differs from the code: a reserved slot
+// declared with another argument count, or one that moved.
+TEST_F(CoreTest, TheReservedSlotCheckCatchesAnArgumentCountOrAPositionThatDiffers)
+{
+    TestControl* control = Make(0, L"r");
+    void* core = control->Core_();
+    auto changed = [](int slot, int arguments, int position) {
+        std::vector<kvltest::ReservedSlot> slots = kvltest::CoreReservedSlots();
+        for (kvltest::ReservedSlot& row : slots) {
+            if (row.slot == slot) {
+                row.arguments = arguments;
+                row.slot = position;
+            }
+        }
+        return slots;
+    };
+    EXPECT_NONFATAL_FAILURE(kvltest::ExpectReservedSlots(core, changed(47, 0, 47), L"Control:(r)"), "popped 16 bytes");
+    EXPECT_NONFATAL_FAILURE(kvltest::ExpectReservedSlots(core, changed(58, 1, 58), L"Control:(r)"), "popped 12 bytes");
+    EXPECT_NONFATAL_FAILURE(kvltest::ExpectReservedSlots(core, changed(16, 0, 17), L"Control:(r)"), "Reserved17");
+    EXPECT_NONFATAL_FAILURE(kvltest::ExpectReservedSlots(core, changed(39, 1, 43), L"Control:(r)"), "Reserved43");
 }
 
 TEST_F(CoreTest, UnimplementedOperationsReportAtLevelZero)

@@ -2,6 +2,7 @@
 // its own layer lists and its showing without UI events.
 #include "tests/tinycore/TinyCoreHarness.h"
 #include "tests/support/HostLayerList.h"
+#include "tests/support/ReservedSlots.h"
 #include "tests/support/SlotCall.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,11 @@ TEST_F(CoreTest, OperationsSitAtTheirPositions)
     ASSERT_EQ(host.Clock().ListenerCount(), 1);
     CallSlot<void>(core, 62);
     EXPECT_EQ(host.Clock().ListenerCount(), 0);
+}
+
+TEST_F(CoreTest, ReservedSlotsNameThemselves)
+{
+    kvltest::ExpectReservedSlots(Table(first.core), kvltest::CoreReservedSlots(), L"Control:(first)");
 }
 
 struct CaptureCase {
