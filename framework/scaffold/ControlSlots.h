@@ -92,9 +92,12 @@ public:
     HWND GetHWND() final { return CoreOf().GetHWND(); } // 59
     void ResizeByChildrenEx(int, int) final { Report(L"ResizeByChildren"); } // 60
     int GetScriptFuncName(int) final { return Report(L"GetScriptFuncName"); } // 61
-    const wchar_t* GetInterfaceName() final { return s_interfaceName; } // 62
+    const wchar_t* GetInterfaceName() final { return InterfaceNameString(); } // 62
     void Reserved63() final { Report(L"Reserved63"); } // 63
     void Reserved64() final { Report(L"Reserved64"); } // 64
+
+    // The control's interface name, one static pointer per control class.
+    static const wchar_t* InterfaceNameString() { return s_interfaceName; }
 
     // Handlers: the defaults. A control that defines one of these hides it.
     void ControlSetProperty(IVariableParam* bag) { CoreOf().SetProperty(bag); }

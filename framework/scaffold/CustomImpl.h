@@ -122,8 +122,6 @@ public:
     void ControlFinalize() { Core::ComponentFinalize(); }
     int ControlMoveEx(RECT* rect, int mode) { return CoreSlots::Move(rect, mode); }
 
-    static const wchar_t* InterfaceNameString() { return ControlRow<ID>::value.interfaceName; }
-
 protected:
     TCustomImpl() : m_lifetime(this)
     {
