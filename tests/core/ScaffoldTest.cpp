@@ -97,6 +97,7 @@ public:
 class ThrowingControl final
     : public Kavio::TCustomImpl<ITestControl, ThrowingControl, Kavio::CEventCore, kTestControlId>,
       public Kavio::TClockSink<ThrowingControl>,
+      public Kavio::TUIEventSink<ThrowingControl>,
       public Kavio::TUIEventSink2<ThrowingControl> {
 public:
     ~ThrowingControl() { KavioHost::LogCall(L"Throwing", L"~Throwing()"); }
@@ -119,6 +120,7 @@ public:
     BOOL CoreHandleMessage(Kavio::IVariableParam*) { Throw(); return 1; }
     void HandleClockTick() { Throw(); }
     void HandleClock(int, int) { Throw(); }
+    void HandleUIEvent(int, Kavio::IVariableParam*) { Throw(); }
     void HandleUIEvent(int, int, Kavio::IVariableParam*) { Throw(); }
 
     Kavio::IControl* Control() { return this; }
@@ -200,6 +202,7 @@ TEST_F(CoreTest, ExceptionsFromTheControlsCodeStopAtTheSlotTheHostCalled)
     void* primary = control->Control();
     void* core = control->Core_();
     void* clock = static_cast<Kavio::IUIClockEvent*>(control);
+    void* uiEvents = static_cast<Kavio::IUILibEvent*>(control);
     void* events = static_cast<Kavio::IUILibEvent2*>(control);
     Kavio::CVariableParam2 bag;
     RECT rect = {1, 2, 3, 4};
@@ -218,7 +221,8 @@ TEST_F(CoreTest, ExceptionsFromTheControlsCodeStopAtTheSlotTheHostCalled)
         {"core HandleMessage", [&] { return CallSlot<BOOL>(core, 5, static_cast<Kavio::IVariableParam*>(&bag)); }, 0, L"HandleMessage"},
         {"clock tick", [&] { CallSlot<void>(clock, 1); return 0; }, 0, L"OnClockTick"},
         {"clock", [&] { CallSlot<void>(clock, 2, 0, 1); return 0; }, 0, L"OnClock"},
-        {"UI event", [&] { CallSlot<void>(events, 1, 1, 0x1300A00, static_cast<Kavio::IVariableParam*>(&bag)); return 0; }, 0, L"OnUIEvent"},
+        {"UI event", [&] { CallSlot<void>(uiEvents, 1, 1, static_cast<Kavio::IVariableParam*>(&bag)); return 0; }, 0, L"OnUIEvent"},
+        {"typed UI event", [&] { CallSlot<void>(events, 1, 1, 0x1300A00, static_cast<Kavio::IVariableParam*>(&bag)); return 0; }, 0, L"OnUIEvent"},
     };
     LoggedTexts();
     for (const Row& row : rows) {
