@@ -231,10 +231,20 @@ public:
     int Reserved58(int, int, int) override { return Unexpected(58), 0; }
     Kavio::IControlCore* SetEventSink(Kavio::IUIMessageSink*) override { return Unexpected(59); }
     Kavio::IUIMessageSink* GetEventSink() override { return nullptr; }
+    // Appends the one layer to the caller's list (head node and count; nodes
+    // from the process heap, as the caller frees them).
     void CopyLayerList(Kavio::LayerList* out) override
     {
-        if (out && m_c.m_layerPlaced)
-            m_c.Fenced([&] { out->push_back(Kavio::LayerEntry{m_c.m_layer.get(), 0, 0}); });
+        if (!out || !out->head || !m_c.m_layerPlaced)
+            return;
+        auto* node = static_cast<Kavio::LayerListNode*>(HeapAlloc(GetProcessHeap(), 0, sizeof(Kavio::LayerListNode)));
+        if (!node)
+            return;
+        Kavio::LayerListNode* const head = out->head;
+        *node = Kavio::LayerListNode{head, head->prev, Kavio::LayerEntry{m_c.m_layer.get(), 0, 0}};
+        head->prev->next = node;
+        head->prev = node;
+        ++out->size;
     }
 
 private:
@@ -472,7 +482,7 @@ void NativeControl::SetProperty(Kavio::IVariableParam* bag)
         Redraw();
     }
     if (bag->HasBool(kAlpha)) {
-        m_alpha = BoolAsByte(bag->GetBool(kAlpha, 0));
+        m_alpha = bag->GetBool(kAlpha, 0);
         Redraw();
     }
     if (bag->HasInt(kAlwaysOnTop))
@@ -517,7 +527,7 @@ int NativeControl::GetProperty(Kavio::IVariableParam* bag)
     bag->SetInt(kHeight, r.bottom - r.top);
     bag->SetInt(kVisible, m_host.tree.IsSelfVisible(m_handle));
     bag->SetInt(kDisabled, m_host.tree.IsSelfDisabled(m_handle));
-    bag->SetBool(kAlpha, ByteAsBool(m_alpha));
+    bag->SetBool(kAlpha, m_alpha);
     bag->SetInt(kNodeFlag, m_host.tree.NodeFlag(m_handle));
     bag->SetInt(kAlwaysOnTop, m_topMost ? 1 : 0);
     if (m_hasBackground)

@@ -67,14 +67,14 @@ void CScriptDispatcher::CallScript(const char* function, const char* format, va_
         } else if (*letter == 'i') {
             argument.number = va_arg(*args, int);
         } else if (*letter == 'b') {
-            argument.number = va_arg(*args, int) ? 1 : 0; // a bool travels promoted to int
+            argument.number = va_arg(*args, int) ? 1 : 0; // a BOOL: one 32-bit word
         } else if (*letter == 's') {
             const char* text = va_arg(*args, const char*);
             argument.text = text ? text : "";
         } else if (letter[0] == '>' && letter[1] == 'b') {
-            bool* result = va_arg(*args, bool*);
+            BOOL* result = va_arg(*args, BOOL*); // a 32-bit BOOL, as a real host writes it
             if (result)
-                *result = m_result;
+                *result = m_result ? TRUE : FALSE;
             call.askedResult = true;
             break;
         } else {

@@ -461,7 +461,7 @@ bool UILibService::Compile(const LayoutElement& element, Compiled* out, std::wst
                 *error = label + attribute + L" is not 0-255: " + value;
                 return false;
             }
-            out->bag->SetBool(spec.id, ByteAsBool(static_cast<unsigned char>(number)));
+            out->bag->SetBool(spec.id, static_cast<Kavio::BagBool>(number));
             break;
         case PropertySpec::String:
             out->bag->SetString(spec.id, value.c_str());

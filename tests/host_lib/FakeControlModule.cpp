@@ -104,7 +104,7 @@ private:
             add(item);
         }
         if (bag->HasBool(0x7F000103)) {
-            swprintf(item, 160, L"Level=%u", static_cast<unsigned>(KavioHost::BoolAsByte(bag->GetBool(0x7F000103, 0))));
+            swprintf(item, 160, L"Level=%u", static_cast<unsigned>(bag->GetBool(0x7F000103, 0)));
             add(item);
         }
         if (bag->HasInt(0x7F000104)) {

@@ -75,7 +75,7 @@ TEST_F(LayoutTest, AFileBuildsItsFirstObjectWithNamesPropertiesAndChildren)
     EXPECT_EQ(PropertyOf(inner, 0x100005), 0) << "Visible=\"0\"";
     KavioHost::UniqueBag bag(KavioHost::NewBag());
     lib->GetControl(inner)->GetProperty(bag.get());
-    EXPECT_EQ(KavioHost::BoolAsByte(bag->GetBool(0x100007, 0)), 128) << "Alpha as the byte of the bag";
+    EXPECT_EQ(bag->GetBool(0x100007, 0), 128) << "Alpha as the byte of the bag";
     EXPECT_GT(Find(L"Inner\\Deep", panel), 0);
 
     // The component of the module, by the names of its description.

@@ -107,7 +107,7 @@ TEST_F(NativeControlTest, GetPropertyFillsTheCurrentPropertiesThatSetPropertyTak
     KavioHost::UniqueBag bag = hostlib::TypeBag(Kavio::CTYPE_CONTAINER, RECT{10, 20, 110, 70});
     bag->SetString(0x100010, L"COLOR:0x102030;");
     bag->SetInt(0x100008, 1);
-    bag->SetBool(0x100007, KavioHost::ByteAsBool(90));
+    bag->SetBool(0x100007, 90);
     const int box = lib->CreateChild(bag.get(), L"box", 0);
     Kavio::IControl* control = lib->GetControl(box);
 
@@ -121,7 +121,7 @@ TEST_F(NativeControlTest, GetPropertyFillsTheCurrentPropertiesThatSetPropertyTak
     EXPECT_EQ(now->GetInt(0x100004, 0), 50);
     EXPECT_EQ(now->GetInt(0x100005, 0), 1);
     EXPECT_EQ(now->GetInt(0x100006, 9), 0);
-    EXPECT_EQ(KavioHost::BoolAsByte(now->GetBool(0x100007, 0)), 90);
+    EXPECT_EQ(now->GetBool(0x100007, 0), 90);
     EXPECT_EQ(now->GetInt(0x100008, 0), 1);
     EXPECT_STREQ(now->GetStringPtr(0x100010), L"COLOR:0x102030;");
     EXPECT_STREQ(now->GetStringPtr(5), L"box");
@@ -141,7 +141,7 @@ TEST_F(NativeControlTest, ContainersDrawTheirBackgroundAtTheirPlaceClippedToThei
     EXPECT_EQ(PixelAt(65, 20), kWhite) << "cut at the parent's edge";
 
     KavioHost::UniqueBag half(KavioHost::NewBag());
-    half->SetBool(0x100007, KavioHost::ByteAsBool(128));
+    half->SetBool(0x100007, 128);
     lib->GetControl(inner)->SetProperty(half.get());
     EXPECT_EQ(PixelAt(45, 20), 0x7F0080u) << "blue at 128 over red";
 

@@ -9,6 +9,7 @@
 #include "host/log/CallLog.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Host.h"
+#include "host/ui/HostBag.h"
 #include "host/ui/LayerHost.h"
 #include "tests/support/CallLogTools.h"
 #include "tests/support/FactoryExport.h"
@@ -31,7 +32,7 @@ namespace {
 
 enum ControlSlot {
     kRelease = 2, kCreate = 8, kSetProperty = 10, kGetHandle = 13, kDraw = 17, kMove = 20,
-    kGetTypeID = 47, kGetInterfaceName = 62, kSetText = 65, kSetImagePath = 66, kFinalize = 67,
+    kSetCapture = 26, kGetTypeID = 47, kGetInterfaceName = 62, kSetText = 65, kSetImagePath = 66, kFinalize = 67,
     kGetDLLRegistry = 68, kMoveEx = 69,
 };
 enum CoreSlot {
@@ -478,6 +479,38 @@ TEST_F(SampleTest, ReleaseFinalisesOnceThenGivesThePartsBackInOrder)
                                          L"WinControl1.Release(0)"}));
     EXPECT_EQ(LiveFactoryParts(), 0);
     EXPECT_EQ(KavioDllCanUnloadNow(), 1);
+}
+
+// Created by the host from the module, given the capture through IControl slot 26
+// and destroyed by the host: the finalisation hands the capture back while the
+// window is whole, and the destruction makes no call into the half-destroyed control.
+TEST_F(SampleTest, DestroyedThroughTheHostWhileItHoldsTheCapture)
+{
+    ASSERT_NE(host.CreateRootWindow(L"sample"), nullptr) << "needs a display";
+    ASSERT_TRUE(host.LoadControlModule(L"KVLCustom.dll"));
+    using SetFactoryHandleFn = HMODULE (*)(HMODULE);
+    auto setFactory = reinterpret_cast<SetFactoryHandleFn>(
+        reinterpret_cast<void*>(GetProcAddress(host.ControlModule(), "SetFactoryHandle")));
+    ASSERT_NE(setFactory, nullptr);
+    setFactory(Factory().module);
+    KavioHost::UniqueBag bag(KavioHost::NewBag());
+    bag->SetDword(0x100000, 0x01F00000);
+    const int handle = host.UILib()->CreateChild(bag.get(), L"sample", 0);
+    ASSERT_NE(handle, 0);
+    void* control = host.LayerManager()->GetControl(handle);
+    ASSERT_NE(control, nullptr);
+    CallSlot<int>(control, kSetCapture);
+    ASSERT_EQ(host.LayerManager()->GetCapture(), handle);
+    ASSERT_NE(GetCapture(), nullptr);
+
+    TakeCallLog({});
+    host.UILib()->DestroyChild(handle);
+    EXPECT_EQ(host.LayerManager()->GetCapture(), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    const auto calls = TakeCallLog({L"WinControl1.ReleaseCapture", L"LayerManager.SetCapture", L"WinControl1.Release"});
+    EXPECT_EQ(calls, (std::vector<std::wstring>{L"WinControl1.ReleaseCapture()", L"LayerManager.SetCapture(0)",
+                                                L"WinControl1.Release(0)"}));
+    EXPECT_EQ(LiveFactoryParts(), 0);
 }
 
 TEST_F(SampleTest, WithoutPartsEveryOperationIsSafe)
