@@ -36,7 +36,7 @@ std::wstring Describe(const ScriptArgument& argument)
 
 void CHostLogger::Reserved0()
 {
-    LogCall(L"Logger", L"Reserved0()");
+    LogUnexpected(L"IHostLogger", 0);
 }
 
 int CHostLogger::GetLevel()
@@ -51,11 +51,11 @@ void CHostLogger::Log(const wchar_t* text, int level)
     m_lines.push_back(LoggedLine{level, text ? text : L""});
 }
 
-void CScriptDispatcher::Reserved0() { LogCall(L"Script", L"Reserved0()"); }
-void CScriptDispatcher::Reserved1() { LogCall(L"Script", L"Reserved1()"); }
-void CScriptDispatcher::Reserved2() { LogCall(L"Script", L"Reserved2()"); }
-void CScriptDispatcher::Reserved3() { LogCall(L"Script", L"Reserved3()"); }
-void CScriptDispatcher::Reserved4() { LogCall(L"Script", L"Reserved4()"); }
+void CScriptDispatcher::Reserved0() { LogUnexpected(L"IScriptDispatcher", 0); }
+void CScriptDispatcher::Reserved1() { LogUnexpected(L"IScriptDispatcher", 1); }
+void CScriptDispatcher::Reserved2() { LogUnexpected(L"IScriptDispatcher", 2); }
+void CScriptDispatcher::Reserved3() { LogUnexpected(L"IScriptDispatcher", 3); }
+void CScriptDispatcher::Reserved4() { LogUnexpected(L"IScriptDispatcher", 4); }
 
 void CScriptDispatcher::CallScript(const char* function, const char* format, va_list* args)
 {

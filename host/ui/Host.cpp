@@ -6,6 +6,7 @@
 #include "host/log/CallLog.h"
 #include "host/ui/ControlTree.h"
 #include "host/ui/HostBag.h"
+#include "host/ui/InputRouter.h"
 #include "host/ui/LayerManager.h"
 #include "host/ui/OwnedHandles.h"
 
@@ -19,8 +20,6 @@
 namespace KavioHost {
 
 namespace {
-
-const int kFarAway = -30000; // the host's cursor before a test places it
 
 class UILibService final : public Kavio::IUILib {
 public:
@@ -124,21 +123,22 @@ class CursorService final : public Kavio::ICursorManager {
 public:
     explicit CursorService(std::function<HWND()> rootWindow) : m_rootWindow(std::move(rootWindow)) {}
 
-    void CursorReserved0() override {}
-    void CursorReserved1() override {}
-    void CursorReserved2() override {}
-    void CursorReserved3() override {}
-    void CursorReserved4() override {}
-    void CursorReserved5() override {}
-    void CursorReserved6() override {}
-    void CursorReserved7() override {}
-    void CursorReserved8() override {}
-    // Shows the shape only where a real window is there to show it.
+    void CursorReserved0() override { LogUnexpected(L"ICursorManager", 0); }
+    void CursorReserved1() override { LogUnexpected(L"ICursorManager", 1); }
+    void CursorReserved2() override { LogUnexpected(L"ICursorManager", 2); }
+    void CursorReserved3() override { LogUnexpected(L"ICursorManager", 3); }
+    void CursorReserved4() override { LogUnexpected(L"ICursorManager", 4); }
+    void CursorReserved5() override { LogUnexpected(L"ICursorManager", 5); }
+    void CursorReserved6() override { LogUnexpected(L"ICursorManager", 6); }
+    void CursorReserved7() override { LogUnexpected(L"ICursorManager", 7); }
+    void CursorReserved8() override { LogUnexpected(L"ICursorManager", 8); }
+    // 7 hand, 0 arrow; another id is recorded but changes no shape. Shows the
+    // shape only where a real window is there to show it.
     void SetCursor(int cursorId) override
     {
         LogCall(L"CursorManager", L"SetCursor(%d)", cursorId);
         m_current = cursorId;
-        if (m_rootWindow())
+        if ((cursorId == 7 || cursorId == 0) && m_rootWindow())
             ::SetCursor(LoadCursorW(nullptr, cursorId == 7 ? IDC_HAND : IDC_ARROW));
     }
 
@@ -151,20 +151,20 @@ private:
 
 class EventHubService final : public Kavio::IEventHub {
 public:
-    void HubReserved0() override {}
-    void HubReserved1() override {}
-    void HubReserved2() override {}
-    void HubReserved3() override {}
-    void HubReserved4() override {}
-    void HubReserved5() override {}
-    void HubReserved6() override {}
-    void HubReserved7() override {}
+    void HubReserved0() override { LogUnexpected(L"IEventHub", 0); }
+    void HubReserved1() override { LogUnexpected(L"IEventHub", 1); }
+    void HubReserved2() override { LogUnexpected(L"IEventHub", 2); }
+    void HubReserved3() override { LogUnexpected(L"IEventHub", 3); }
+    void HubReserved4() override { LogUnexpected(L"IEventHub", 4); }
+    void HubReserved5() override { LogUnexpected(L"IEventHub", 5); }
+    void HubReserved6() override { LogUnexpected(L"IEventHub", 6); }
+    void HubReserved7() override { LogUnexpected(L"IEventHub", 7); }
     void NoteEvent(int handle, int code) override
     {
         LogCall(L"EventHub", L"NoteEvent(%d,%d)", handle, code);
         ++m_notes[{handle, code}];
     }
-    void HubReserved9() override {}
+    void HubReserved9() override { LogUnexpected(L"IEventHub", 9); }
     void SetEventValue(int handle, int index, DWORD value) override
     {
         LogCall(L"EventHub", L"SetEventValue(%d,%d,%lu)", handle, index, value);
@@ -199,14 +199,25 @@ private:
     std::map<int, bool> m_disabled;
 };
 
+// The mouse re-check that a core hands in: key 2 the cursor in client
+// coordinates of the window in key 13 (x low word, y high word).
+const int kMouseRecheck = 0x4AB;
+
 class MessageSinkService final : public Kavio::IUIMessageSink {
 public:
+    explicit MessageSinkService(InputRouter& router) : m_router(router) {}
+
     int OnMessage(Kavio::IVariableParam* bag) override
     {
         int message = bag ? bag->GetInt(0, 0) : 0;
         LogCall(L"MessageSink", L"OnMessage(0x%X)", static_cast<unsigned>(message));
         ++m_count;
         m_last = message;
+        if (message == kMouseRecheck) {
+            const DWORD point = bag->GetDword(2, 0);
+            m_router.PostHoverCheck(reinterpret_cast<HWND>(static_cast<UINT_PTR>(bag->GetDword(13, 0))),
+                                    POINT{static_cast<short>(LOWORD(point)), static_cast<short>(HIWORD(point))});
+        }
         return bag ? 1 : 0;
     }
 
@@ -214,6 +225,7 @@ public:
     int Last() const { return m_last; }
 
 private:
+    InputRouter& m_router;
     int m_count = 0;
     int m_last = 0;
 };
@@ -222,15 +234,22 @@ const wchar_t kRootClass[] = L"KavioHostRootWindow";
 
 LRESULT CALLBACK RootWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lParam)
 {
-    auto* root = reinterpret_cast<LayerHost*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (msg == WM_PAINT && root) {
+    auto* host = reinterpret_cast<Host*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    try {
+        LRESULT result = 0;
+        if (host && host->RouteInput(window, msg, wParam, lParam, &result))
+            return result;
+    } catch (...) {
+        return 0; // out of memory while routing: the message is dropped
+    }
+    if (msg == WM_PAINT && host) {
         PAINTSTRUCT ps;
         HDC dc = BeginPaint(window, &ps);
-        root->PaintTo(dc);
+        host->RootLayerHost().PaintTo(dc);
         EndPaint(window, &ps);
         return 0;
     }
-    if (msg == WM_ERASEBKGND && root)
+    if (msg == WM_ERASEBKGND && host)
         return 1;
     return DefWindowProcW(window, msg, wParam, lParam);
 }
@@ -250,12 +269,16 @@ struct Host::Impl {
         : root(L"LayerHost", width, height)
         , tree([this] { return ScreenOrigin(); })
         , manager(tree, [this] { return window.get(); }, [this] { return ScreenOrigin(); })
+        , router(tree, manager, [this] { return window.get(); }, cursor, systemCursor)
         , uiLib(manager, root, cursor, systemCursor)
         , cursorManager([this] { return window.get(); })
+        , sink(router)
     {
-        root.SetClock(&clock);
+        root.SetClockSource([this] { return AvailableClock(); });
         info = {&uiLib, &tree, &manager, &cursorManager, &hub, nullptr};
     }
+
+    Kavio::IUIClock* AvailableClock() { return clockAvailable ? &clock : nullptr; }
 
     POINT ScreenOrigin() const
     {
@@ -266,13 +289,15 @@ struct Host::Impl {
         return p;
     }
 
-    POINT cursor = {kFarAway, kFarAway};
+    POINT cursor = kCursorFarAway;
     bool systemCursor = false;
     POINT screenOrigin = {0, 0};
     UIClock clock;
+    bool clockAvailable = true;
     LayerHost root;
     ControlTree tree;
     KavioHost::LayerManager manager;
+    InputRouter router;
     UILibService uiLib;
     CursorService cursorManager;
     EventHubService hub;
@@ -340,7 +365,8 @@ int Host::NodeFlag2(int handle) const { return m_impl->tree.NodeFlag2(handle); }
 
 void Host::SetScriptContext(void* context) { m_impl->info.ScriptContext = context; }
 void Host::SetRefuseRegistration(bool refuse) { m_impl->manager.SetRefuseRegistration(refuse); }
-void Host::SetClockAvailable(bool available) { m_impl->root.SetClock(available ? &m_impl->clock : nullptr); }
+void Host::SetClockAvailable(bool available) { m_impl->clockAvailable = available; }
+Kavio::IUIClock* Host::AvailableClock() { return m_impl->AvailableClock(); }
 void Host::SetScreenOrigin(POINT origin) { m_impl->screenOrigin = origin; }
 void Host::SetControlWindow(int handle, HWND window) { m_impl->manager.SetWindow(handle, window); }
 void Host::ClearControlWindow(int handle) { m_impl->manager.ClearWindow(handle); }
@@ -465,7 +491,7 @@ HWND Host::CreateRootWindow(const wchar_t* title)
                                   nullptr, module, nullptr);
     if (!window)
         return nullptr;
-    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&m_impl->root));
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     m_impl->window.reset(window);
     m_impl->root.SetWindow(window);
     return window;
@@ -474,6 +500,11 @@ HWND Host::CreateRootWindow(const wchar_t* title)
 HWND Host::RootWindow() const
 {
     return m_impl->window.get();
+}
+
+BOOL Host::RouteInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
+{
+    return result && m_impl->router.Route(window, message, wParam, lParam, result) ? TRUE : FALSE;
 }
 
 } // namespace KavioHost

@@ -3,7 +3,7 @@
 // window's layer host, tied together by one UILibInfo that a control receives
 // in property 0x300009. Every service records the calls it receives in the
 // call log. Windowless by default; CreateRootWindow adds a real window that
-// shows the root surface.
+// shows the root surface and routes its input to the controls.
 #pragma once
 
 #include <windows.h>
@@ -39,8 +39,8 @@ public:
     UIClock& Clock();
 
     // Pointer input. The cursor position is the host's own (screen
-    // coordinates, initially far outside any window) unless the system
-    // cursor is used.
+    // coordinates, initially far outside any window; routed mouse messages
+    // move it) unless the system cursor is used. SetHover sends no message.
     void SetCursorPos(POINT screen);
     void UseSystemCursor(bool use);
     void SetHover(int handle);
@@ -58,7 +58,11 @@ public:
     // Set-up
     void SetScriptContext(void* context);
     void SetRefuseRegistration(bool refuse);
-    void SetClockAvailable(bool available); // false: layer hosts answer no clock
+    // false: every layer host (the root one and the window controls') answers
+    // no clock.
+    void SetClockAvailable(bool available);
+    // The clock that layer hosts answer: Clock(), or null while unavailable.
+    Kavio::IUIClock* AvailableClock();
     void SetScreenOrigin(POINT origin);    // windowless hosts only
     // A window control attaching itself to the control `handle`: from then on
     // the control's layers sit at (0, 0) of that window control's layer host,
@@ -89,6 +93,11 @@ public:
     // The first control below `parent` (0: anywhere) with that registered
     // name, depth first in child order; 0 when none.
     int FindChildByName(int parent, const wchar_t* name);
+
+    // Real input (InputRouter.h): the root window and every window control's
+    // window hand their messages here first. TRUE when the host took the
+    // message for its controls; *result is then the window's answer.
+    BOOL RouteInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
     // A real top-level window whose client area shows the root surface; the
     // host destroys it. Answers 0 when it cannot be made (no display).

@@ -1,5 +1,7 @@
 #include "host/ui/HostBag.h"
 
+#include "host/log/CallLog.h"
+
 #include <cwchar>
 #include <map>
 #include <string>
@@ -18,9 +20,9 @@ public:
     void Release(int) override { delete this; }
     int GetHostFlag() override { return m_hostFlag; }
     void SetHostFlag(int value) override { m_hostFlag = value; }
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
+    void Reserved5() override { LogUnexpected(L"IComponent", 5); }
+    void Reserved6() override { LogUnexpected(L"IComponent", 6); }
+    void Reserved7() override { LogUnexpected(L"IComponent", 7); }
 
     int SetFloat(unsigned id, float value) override { m_floats[id] = value; return 1; }
     int SetBool(unsigned id, bool value) override { m_bools[id] = value; return 1; }

@@ -2,6 +2,7 @@
 // dispatcher decodes the arguments by the format string, and the block
 // "<pid>KVL_Share_Mem" carries the object's address through its states.
 #include "tests/support/SlotCall.h"
+#include "tests/support/UnexpectedCalls.h"
 
 #include "host/log/CallLog.h"
 #include "host/services/HostServices.h"
@@ -138,3 +139,17 @@ TEST_F(Services, BlockGoesThroughAbsentZeroPublishedAndGone)
 }
 
 } // namespace
+
+TEST_F(Services, ReservedSlotsRecordUnexpectedCalls)
+{
+    void* logger = Logger();
+    void* dispatcher = Dispatcher();
+    const int before = KavioHost::UnexpectedCallCount();
+    CallSlot<void>(logger, 0);
+    for (int slot = 0; slot < 5; ++slot)
+        CallSlot<void>(dispatcher, slot);
+    EXPECT_EQ(KavioHost::UnexpectedCallCount() - before, 6);
+    EXPECT_STREQ(KavioHost::CallLogEntry(KavioHost::CallLogSize() - 6), L"unexpected call: IHostLogger, 0");
+    EXPECT_STREQ(KavioHost::CallLogEntry(KavioHost::CallLogSize() - 1), L"unexpected call: IScriptDispatcher, 4");
+    kvltest::ExpectUnexpectedCalls(6);
+}

@@ -24,6 +24,7 @@ class FakeCore final : public Kavio::IControlCore {
 public:
     std::vector<DeliveredMessage> delivered;
     BOOL handleAnswer = FALSE;
+    std::function<void(int message)> onHandle; // runs inside HandleMessage
 
     Kavio::IControlCore* SetOwnerControl(Kavio::IControl*, int, int) override { return this; }
     void SetLayerHost(Kavio::ILayerHost*, Kavio::IUpdateLock*) override {}
@@ -33,6 +34,8 @@ public:
     BOOL HandleMessage(Kavio::IVariableParam* msg) override
     {
         delivered.push_back({"HandleMessage", msg->GetInt(0, 0), msg->GetDword(1, 0), msg->GetDword(2, 0)});
+        if (onHandle)
+            onHandle(msg->GetInt(0, 0));
         return handleAnswer;
     }
     void InitLayers(RECT*) override {}

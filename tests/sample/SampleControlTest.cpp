@@ -300,6 +300,28 @@ TEST_F(SampleTest, CreateAttachesTheImageThenTheTextAfterItButNotTheBackground)
     EXPECT_EQ(layers->LayerAt(0)->GetWidth(), 16);
 }
 
+// Real input posted to the control's window: the pointer entering it hovers
+// the control (its text takes the hover colour, its OnMouseHover event is
+// noted), the move and the click become its OnMouseMove and OnLButtonDown.
+TEST_F(SampleTest, InputPostedToItsWindowReachesIt)
+{
+    void* control = MakeCreated();
+    const int handle = CallSlot<int>(control, kGetHandle);
+    const HWND window = host.LayerManager()->GetHWND(handle);
+    ASSERT_TRUE(IsWindow(window));
+    TakeCallLog({});
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    const std::wstring h = std::to_wstring(handle);
+    EXPECT_EQ(TakeCallLog({L"TextLayer1.SetTextColor", L"EventHub.NoteEvent"}),
+              (std::vector<std::wstring>{L"TextLayer1.SetTextColor(0x0000ff)", L"EventHub.NoteEvent(" + h + L",11)",
+                                         L"EventHub.NoteEvent(" + h + L",13)",
+                                         L"EventHub.NoteEvent(" + h + L",15)"}));
+}
+
 // Draw puts the text after the image's current width; the attached text layer
 // follows a new image the same way.
 TEST_F(SampleTest, TheTextFollowsTheImageWidthWhenDrawnAndWhenAttached)
