@@ -239,14 +239,17 @@ public:
     // A copy of the line record; false outside [0, count).
     bool GetLine(int index, RichLineRecord* out) const;
 
-    // Drawing (RichTextDraw.cpp): the lines that meet rect (the item in canvas
-    // coordinates, less the margins), in runs of one look. 1 when drawn, 0
-    // without cells, image cache or canvas.
+    // Drawing (RichTextDraw.cpp). rect is the item in canvas coordinates: the
+    // document's top-left corner goes to its top-left, and only the lines that
+    // meet it (less the margins) are drawn, in runs of one look. Pictures draw
+    // into the canvas's DC. 1 when drawn, 0 without cells, image cache or canvas.
     int Draw(Kavio::IUICanvas* canvas, const RECT* rect);
 
     // Hit testing, selection and the mouse (RichTextMouse.cpp). Points are in
     // pixels from the top-left corner of the view that shows the document.
-    // The handlers answer whether the document must be drawn again.
+    // The handlers answer whether the document must be drawn again. Centred
+    // and right-aligned lines are hit where Draw puts them in a view as wide
+    // as the layout width.
     RichHit HitTest(POINT pt) const;
     int CaretIndexAt(POINT pt) const { return HitTest(pt).index; }
     BOOL IsSelected(int index) const;
@@ -307,6 +310,7 @@ private:
     // The link a cell opens: a cell with the link bit and a link id or value,
     // whose link the registry holds; null otherwise.
     const RichLinkInfo* LinkOfCell(const TRICHOBJTEX& cell) const;
+    // A picture cell's entry when both it and its picture exist; null otherwise.
     const RichImageEntry* EntryOfCell(const TRICHOBJTEX& cell) const;
 
     // Positions after a change: the count becomes -1.
