@@ -289,6 +289,54 @@ TEST(RichTextDraw, OnlyTheLinesInTheBandAreDrawn)
     EXPECT_TRUE(canvas.texts.empty());
 }
 
+// Line records older than the cells (the layout waits under the update lock)
+// and a picture whose entry went from the cache: only cells that exist are
+// drawn or hit, a missing picture keeps its place, and the CR of an empty
+// line is not handed to the canvas.
+TEST(RichTextDraw, StaleLinesMissingPicturesAndEmptyLines)
+{
+    const std::wstring path = SolidPicture(L"stale.png", 10, 10);
+    const RECT item = {0, 0, 500, 200};
+    {
+        Document doc;
+        doc.text.AppendText(L"ab\r\rcd\r", FALSE);
+        const int32_t entry = doc.text.AppendImage(path.c_str(), 0, 0, FALSE, L"", nullptr, 0);
+        doc.text.AppendText(L"e", FALSE);
+        doc.text.SetLayoutWidth(500);
+        ASSERT_EQ(4, doc.text.LineCount());
+        doc.images.Remove(entry);
+        TextRecorder canvas;
+        doc.text.Draw(&canvas, &item);
+        ASSERT_EQ(3u, canvas.texts.size());
+        EXPECT_EQ(L"ab", canvas.texts[0].text);
+        EXPECT_EQ(L"cd", canvas.texts[1].text);
+        EXPECT_EQ(L"e", canvas.texts[2].text);
+        EXPECT_EQ(10, canvas.texts[2].rect.left);
+    }
+
+    Document doc;
+    doc.text.AppendText(L"ab\rcd", FALSE);
+    doc.text.SetLayoutWidth(500);
+    const RichLineRecord second = Lines(doc.text).at(1);
+    doc.text.BeginUpdate();
+    doc.text.SetSelection(3, -1);
+    doc.text.DeleteSelection();
+    ASSERT_EQ(2, doc.text.LineCount());  // the second line's cells are gone
+    TextRecorder canvas;
+    doc.text.Draw(&canvas, &item);
+    ASSERT_EQ(1u, canvas.texts.size());
+    EXPECT_EQ(L"ab", canvas.texts[0].text);
+    for (int x : {-5, 3, 400}) {
+        SCOPED_TRACE(x);
+        const RichHit hit = doc.text.HitTest(POINT{x, second.top + second.height / 2});
+        EXPECT_EQ(1, hit.line);
+        EXPECT_EQ(-1, hit.index);
+        EXPECT_LT(hit.cell, 3);
+    }
+    doc.text.EndUpdate();
+    EXPECT_EQ(1, doc.text.LineCount());
+}
+
 // A run of one look longer than the buffer's 1023 characters is drawn in
 // pieces, each where the one before ended; a surrogate pair is never split.
 TEST(RichTextDraw, LongRunsAreDrawnInPiecesThatMeet)
