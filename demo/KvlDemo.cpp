@@ -59,6 +59,7 @@ constexpr int kControlHeight = 64;
 constexpr DWORD kClockMs = 1000;
 
 // Generic property ids of a host's first bag.
+constexpr unsigned PROP_COMPONENT_TYPE = 0x100000;
 constexpr unsigned PROP_X = 0x100001, PROP_Y = 0x100002, PROP_WIDTH = 0x100003, PROP_HEIGHT = 0x100004;
 // Value-type codes of the self-description that are not texts.
 constexpr unsigned kValueTypeInt = 0, kValueTypeBool = 5;
@@ -409,7 +410,8 @@ int Run(const std::wstring& outputFolder)
             bag->SetInt(PROP_WIDTH, kControlWidth);
             bag->SetInt(PROP_HEIGHT, kControlHeight);
             const std::wstring name = component ? component->name : L"control";
-            const int handle = host.CreateChild(id, bag.get(), name.c_str(), 0);
+            bag->SetDword(PROP_COMPONENT_TYPE, id);
+            const int handle = host.UILib()->CreateChild(bag.get(), name.c_str(), 0);
             if (handle == 0) {
                 report.Line("0x%08X  %s: not created", id, Utf8(name.c_str()).c_str());
                 ok = false;
@@ -437,7 +439,7 @@ int Run(const std::wstring& outputFolder)
 
         report.Line("== Release");
         for (auto it = placed.rbegin(); it != placed.rend(); ++it)
-            host.DestroyChild(it->handle);
+            host.UILib()->DestroyChild(it->handle);
         report.Line("released %d control(s)", static_cast<int>(placed.size()));
     }
 

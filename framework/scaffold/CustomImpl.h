@@ -48,7 +48,7 @@ public:
     BOOL Create(int reserved, HWND parent) override { return Core::Create(reserved, parent); }
     void SetParent(IControl* parent) override { Core::SetParent(parent); }
     void SetProperty(IVariableParam* bag) override { Core::SetProperty(bag); }
-    int GetProperty(int) override { return Report(L"GetProperty"); }
+    int GetProperty(IVariableParam*) override { return Report(L"GetProperty"); }
     IControl* GetParent() override { return Core::GetParent(); }
     int GetHandle() override { return Core::GetHandle(); }
     RECT* GetRect(RECT* out, int kind) override { return Core::GetRect(out, kind); }

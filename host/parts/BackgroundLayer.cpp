@@ -1,6 +1,6 @@
 // Background layer: nothing (mode 0) or one colour over the whole layer
 // (mode 1), blended at the layer's alpha.
-#include "host/parts/ColorText.h"
+#include "host/ui/ColorText.h"
 #include "host/parts/PartBase.h"
 #include "host/parts/Parts.h"
 

@@ -337,6 +337,8 @@ int ControlTree::NodeFlag2(int handle) const
 const std::vector<int>& ControlTree::ChildrenOf(int handle) const
 {
     static const std::vector<int> none;
+    if (handle == 0)
+        return m_roots;
     const Node* node = Find(handle);
     return node ? node->children : none;
 }
@@ -365,6 +367,16 @@ std::vector<int> ControlTree::Subtree(int handle) const
         out.insert(out.end(), below.begin(), below.end());
     }
     return out;
+}
+
+bool ControlTree::IsShown(int handle) const
+{
+    if (!Has(handle))
+        return false;
+    for (const Node* node = Find(handle); node; node = Find(node->parent))
+        if (!node->visible)
+            return false;
+    return true;
 }
 
 void ControlTree::Remove(int handle)

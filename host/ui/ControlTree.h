@@ -77,11 +77,14 @@ public:
     int NodeFlag(int handle) const;
     int NodeFlag2(int handle) const;
     const std::vector<int>& Roots() const { return m_roots; }
-    const std::vector<int>& ChildrenOf(int handle) const; // empty for an unknown handle
+    // The node's children in order (0: the roots); empty for an unknown handle.
+    const std::vector<int>& ChildrenOf(int handle) const;
     bool VisibleFlag(int handle) const;  // the node's own flag; false when unknown
     bool DisabledFlag(int handle) const; // the node's own flag; false when unknown
     // The node's descendants, depth first; empty for an unknown handle.
     std::vector<int> Subtree(int handle) const;
+    // The node and all its ancestors are visible.
+    bool IsShown(int handle) const;
     // Drops the node and its subtree (the host destroys a control).
     void Remove(int handle);
 

@@ -3,12 +3,15 @@
 #include <kavio/Control.h>
 #include <kavio/VariableParam.h>
 
+#include "host/controls/NativeControl.h"
 #include "host/log/CallLog.h"
 #include "host/ui/ControlTree.h"
+#include "host/ui/EventRouter.h"
 #include "host/ui/HostBag.h"
 #include "host/ui/InputRouter.h"
 #include "host/ui/LayerManager.h"
 #include "host/ui/OwnedHandles.h"
+#include "host/ui/UILib.h"
 
 #include <algorithm>
 #include <cwchar>
@@ -20,104 +23,6 @@
 namespace KavioHost {
 
 namespace {
-
-class UILibService final : public Kavio::IUILib {
-public:
-    UILibService(LayerManager& manager, LayerHost& root, POINT& cursor, bool& systemCursor)
-        : m_manager(manager), m_root(root), m_cursor(cursor), m_systemCursor(systemCursor)
-    {
-    }
-
-    void LibReserved0() override {}
-    void LibReserved1() override {}
-    void LibReserved2() override {}
-    void LibReserved3() override {}
-    void LibReserved4() override {}
-    void LibReserved5() override {}
-    void LibReserved6() override {}
-    void LibReserved7() override {}
-    void LibReserved8() override {}
-    void LibReserved9() override {}
-    void LibReserved10() override {}
-    void LibReserved11() override {}
-    void LibReserved12() override {}
-    void LibReserved13() override {}
-    void LibReserved14() override {}
-    void LibReserved15() override {}
-    void LibReserved16() override {}
-    void LibReserved17() override {}
-    void LibReserved18() override {}
-    void LibReserved19() override {}
-    void LibReserved20() override {}
-    void LibReserved21() override {}
-    void LibReserved22() override {}
-    void LibReserved23() override {}
-    void LibReserved24() override {}
-    void LibReserved25() override {}
-    Kavio::IControl* GetControl(int handle) override
-    {
-        LogCall(L"UILib", L"GetControl(%d)", handle);
-        return m_manager.ControlOf(handle);
-    }
-    void LibReserved27() override {}
-    void LibReserved28() override {}
-    void LibReserved29() override {}
-    void LibReserved30() override {}
-    void LibReserved31() override {}
-    void LibReserved32() override {}
-    void LibReserved33() override {}
-    void LibReserved34() override {}
-    void LibReserved35() override {}
-    void LibReserved36() override {}
-    void LibReserved37() override {}
-    void GetRootLayerHost(Kavio::ILayerHost** host, Kavio::IUpdateLock** lock) override
-    {
-        LogCall(L"UILib", L"GetRootLayerHost()");
-        if (host)
-            *host = m_root.AsLayerHost();
-        if (lock)
-            *lock = m_root.AsUpdateLock();
-    }
-    void LibReserved39() override {}
-    void LibReserved40() override {}
-    void LibReserved41() override {}
-    void LibReserved42() override {}
-    void LibReserved43() override {}
-    void LibReserved44() override {}
-    void LibReserved45() override {}
-    void LibReserved46() override {}
-    void LibReserved47() override {}
-    void LibReserved48() override {}
-    void LibReserved49() override {}
-    void LibReserved50() override {}
-    void LibReserved51() override {}
-    void LibReserved52() override {}
-    void LibReserved53() override {}
-    void LibReserved54() override {}
-    void LibReserved55() override {}
-    void LibReserved56() override {}
-    void LibReserved57() override {}
-    void LibReserved58() override {}
-    void LibReserved59() override {}
-    void LibReserved60() override {}
-    void LibReserved61() override {}
-    BOOL GetCursorPos(POINT* out) override
-    {
-        LogCall(L"UILib", L"GetCursorPos()");
-        if (!out)
-            return FALSE;
-        if (m_systemCursor)
-            return ::GetCursorPos(out);
-        *out = m_cursor;
-        return TRUE;
-    }
-
-private:
-    LayerManager& m_manager;
-    LayerHost& m_root;
-    POINT& m_cursor;
-    bool& m_systemCursor;
-};
 
 class CursorService final : public Kavio::ICursorManager {
 public:
@@ -254,12 +159,6 @@ LRESULT CALLBACK RootWindowProc(HWND window, UINT msg, WPARAM wParam, LPARAM lPa
     return DefWindowProcW(window, msg, wParam, lParam);
 }
 
-using CreateComponentFn = Kavio::IComponent*(__cdecl*)(int id, unsigned creatorId);
-
-const unsigned kHostContextProperty = 0x300009;
-const unsigned kParentHandleProperty = 0x300063;
-const unsigned kNameProperty = 5;
-
 } // namespace
 
 // Members are declared in dependency order: the services that hold
@@ -270,11 +169,14 @@ struct Host::Impl {
         , tree([this] { return ScreenOrigin(); })
         , manager(tree, [this] { return window.get(); }, [this] { return ScreenOrigin(); })
         , router(tree, manager, [this] { return window.get(); }, cursor, systemCursor)
-        , uiLib(manager, root, cursor, systemCursor)
+        , events(tree)
+        , natives{tree, manager, events, root, [this] { return AvailableClock(); }}
+        , uiLib(natives, info, cursor, systemCursor)
         , cursorManager([this] { return window.get(); })
         , sink(router)
     {
         root.SetClockSource([this] { return AvailableClock(); });
+        manager.SetEventRouter(&events);
         info = {&uiLib, &tree, &manager, &cursorManager, &hub, nullptr};
     }
 
@@ -298,14 +200,13 @@ struct Host::Impl {
     ControlTree tree;
     KavioHost::LayerManager manager;
     InputRouter router;
-    UILibService uiLib;
+    EventRouter events;
+    NativeHost natives;
+    Kavio::UILibInfo info = {};
+    UILibService uiLib; // owns the children and the control module
     CursorService cursorManager;
     EventHubService hub;
     MessageSinkService sink;
-    Kavio::UILibInfo info;
-    UniqueModule controlModule; // freed after the controls it made
-    CreateComponentFn createComponent = nullptr;
-    std::map<int, Kavio::IComponent*> children; // made by CreateChild, by handle
     UniqueWindow window; // destroyed first, while the root layer host it shows is there
 };
 
@@ -329,8 +230,7 @@ Host::Host(int width, int height)
 Host::~Host()
 {
     // Controls go while the services they call and their module are there.
-    while (!m_impl->children.empty())
-        DestroyChild(m_impl->children.rbegin()->first);
+    m_impl->uiLib.DestroyAll();
     std::vector<Host*>& hosts = LiveHosts();
     hosts.erase(std::remove(hosts.begin(), hosts.end(), this), hosts.end());
 }
@@ -373,100 +273,22 @@ void Host::ClearControlWindow(int handle) { m_impl->manager.ClearWindow(handle);
 
 void Host::RemoveControl(int handle)
 {
-    for (int h : m_impl->tree.Subtree(handle))
-        m_impl->manager.Unregister(h);
-    m_impl->manager.Unregister(handle);
-    m_impl->tree.Remove(handle);
+    m_impl->uiLib.ForgetControl(handle);
 }
 
 BOOL Host::LoadControlModule(const wchar_t* path)
 {
-    LogCall(L"UILib", L"LoadControlModule(%ls)", path ? path : L"null");
-    if (!path || m_impl->controlModule)
-        return FALSE;
-    HMODULE module = LoadLibraryW(path);
-    if (!module)
-        return FALSE;
-    m_impl->controlModule.reset(module);
-    m_impl->createComponent =
-        reinterpret_cast<CreateComponentFn>(reinterpret_cast<void*>(GetProcAddress(module, "CreateComponent")));
-    return m_impl->createComponent ? TRUE : FALSE;
+    return m_impl->uiLib.LoadControlModule(path);
 }
 
 HMODULE Host::ControlModule() const
 {
-    return m_impl->controlModule.get();
+    return m_impl->uiLib.ControlModule();
 }
 
-int Host::CreateChild(unsigned componentId, Kavio::IVariableParam* properties, const wchar_t* name, int parent)
+void Host::SetLayoutFolder(const wchar_t* folder)
 {
-    LogCall(L"UILib", L"CreateChild(0x%08X,%ls,%d)", componentId, name ? name : L"null", parent);
-    if (!m_impl->createComponent)
-        return 0;
-    Kavio::IComponent* component = m_impl->createComponent(static_cast<int>(componentId), 0);
-    if (!component)
-        return 0;
-    // One pointer is a control's IComponent and its IControl alike.
-    auto* control = static_cast<Kavio::IControl*>(component);
-    component->SetHostFlag(1);
-
-    {
-        UniqueBag bag(NewBag());
-        if (properties)
-            properties->CopyAllTo(bag.get(), 0);
-        bag->SetDword(kHostContextProperty, static_cast<unsigned>(reinterpret_cast<uintptr_t>(&m_impl->info)));
-        bag->SetDword(kParentHandleProperty, static_cast<unsigned>(parent));
-        bag->SetString(kNameProperty, name ? name : L"");
-        control->SetProperty(bag.get());
-    }
-
-    int handle = control->GetHandle();
-    if (handle == 0) {
-        component->Release(0);
-        return 0;
-    }
-    m_impl->children[handle] = component;
-    control->Create(0, m_impl->manager.OwnerWindow(parent));
-    return handle;
-}
-
-void Host::DestroyChild(int handle)
-{
-    LogCall(L"UILib", L"DestroyChild(%d)", handle);
-    auto it = m_impl->children.find(handle);
-    if (it == m_impl->children.end())
-        return;
-    Kavio::IComponent* component = it->second;
-    std::vector<int> below = m_impl->tree.Subtree(handle);
-    for (auto child = below.rbegin(); child != below.rend(); ++child)
-        if (m_impl->children.count(*child))
-            DestroyChild(*child);
-    m_impl->children.erase(handle);
-    component->Release(0);
-    RemoveControl(handle);
-}
-
-int Host::FindChildByName(int parent, const wchar_t* name)
-{
-    LogCall(L"UILib", L"FindChildByName(%d,%ls)", parent, name ? name : L"null");
-    if (!name)
-        return 0;
-    std::vector<int> candidates;
-    if (parent == 0) {
-        for (int root : m_impl->tree.Roots()) {
-            candidates.push_back(root);
-            std::vector<int> below = m_impl->tree.Subtree(root);
-            candidates.insert(candidates.end(), below.begin(), below.end());
-        }
-    } else {
-        candidates = m_impl->tree.Subtree(parent);
-    }
-    for (int h : candidates) {
-        const wchar_t* registered = m_impl->manager.NameOf(h);
-        if (registered && wcscmp(registered, name) == 0)
-            return h;
-    }
-    return 0;
+    m_impl->uiLib.SetLayoutFolder(folder);
 }
 
 HWND Host::CreateRootWindow(const wchar_t* title)

@@ -25,7 +25,7 @@ public:
     void Reserved7() override { LogUnexpected(L"IComponent", 7); }
 
     int SetFloat(unsigned id, float value) override { m_floats[id] = value; return 1; }
-    int SetBool(unsigned id, bool value) override { m_bools[id] = value; return 1; }
+    int SetBool(unsigned id, bool value) override { m_bools[id] = BoolAsByte(value); return 1; }
     int SetDword(unsigned id, unsigned value) override { m_dwords[id] = value; return 1; }
     int SetString(unsigned id, const wchar_t* text) override
     {
@@ -36,7 +36,7 @@ public:
     }
     int SetInt(unsigned id, int value) override { m_ints[id] = value; return 1; }
     int GetInt(unsigned id, int remove) override { return Take(m_ints, id, remove); }
-    bool GetBool(unsigned id, int remove) override { return Take(m_bools, id, remove); }
+    bool GetBool(unsigned id, int remove) override { return ByteAsBool(Take(m_bools, id, remove)); }
     unsigned GetDword(unsigned id, int remove) override { return Take(m_dwords, id, remove); }
     float GetFloat(unsigned id, int remove) override { return Take(m_floats, id, remove); }
     // Copies only when the text fits with its terminator; removes only what it copied.
@@ -81,7 +81,7 @@ public:
         for (auto& [id, v] : m_ints) destination->SetInt(id, v);
         for (auto& [id, v] : m_strings) destination->SetString(id, v.c_str());
         for (auto& [id, v] : m_dwords) destination->SetDword(id, v);
-        for (auto& [id, v] : m_bools) destination->SetBool(id, v);
+        for (auto& [id, v] : m_bools) destination->SetBool(id, ByteAsBool(v));
         for (auto& [id, v] : m_floats) destination->SetFloat(id, v);
         for (auto& [id, v] : m_flags) destination->SetFlags(id, v, 1);
     }
@@ -93,7 +93,7 @@ public:
     int CopyBool(IVariableParam* d, unsigned id) override
     {
         auto it = m_bools.find(id);
-        return d && it != m_bools.end() ? d->SetBool(id, it->second) : 0;
+        return d && it != m_bools.end() ? d->SetBool(id, ByteAsBool(it->second)) : 0;
     }
     int CopyDword(IVariableParam* d, unsigned id) override
     {
@@ -147,8 +147,8 @@ public:
     }
     int FirstDword(unsigned* id, unsigned* value) override { return First(m_dwords, m_dwordPos, id, value); }
     int NextDword(unsigned* id, unsigned* value) override { return Next(m_dwords, m_dwordPos, id, value); }
-    int FirstBool(unsigned* id, bool* value) override { return First(m_bools, m_boolPos, id, value); }
-    int NextBool(unsigned* id, bool* value) override { return Next(m_bools, m_boolPos, id, value); }
+    int FirstBool(unsigned* id, bool* value) override { return BoolAt(First(m_bools, m_boolPos, id, &m_byte), value); }
+    int NextBool(unsigned* id, bool* value) override { return BoolAt(Next(m_bools, m_boolPos, id, &m_byte), value); }
     int FirstFloat(unsigned* id, float* value) override { return First(m_floats, m_floatPos, id, value); }
     int NextFloat(unsigned* id, float* value) override { return Next(m_floats, m_floatPos, id, value); }
     const wchar_t* GetStringPtr(unsigned id) override
@@ -196,6 +196,12 @@ private:
             *value = pos->second;
         return 1;
     }
+    int BoolAt(int found, bool* value) const
+    {
+        if (found && value)
+            *value = ByteAsBool(m_byte);
+        return found;
+    }
     int StringAt(unsigned* id, wchar_t* buffer, unsigned capacity)
     {
         if (m_stringPos == m_strings.end())
@@ -214,13 +220,14 @@ private:
     std::map<unsigned, int> m_ints;
     std::map<unsigned, std::wstring> m_strings;
     std::map<unsigned, unsigned> m_dwords;
-    std::map<unsigned, bool> m_bools;
+    std::map<unsigned, unsigned char> m_bools; // the byte as the caller passed it
     std::map<unsigned, float> m_floats;
     std::map<unsigned, unsigned> m_flags;
     std::map<unsigned, int>::iterator m_intPos = m_ints.end();
     std::map<unsigned, std::wstring>::iterator m_stringPos = m_strings.end();
     std::map<unsigned, unsigned>::iterator m_dwordPos = m_dwords.end();
-    std::map<unsigned, bool>::iterator m_boolPos = m_bools.end();
+    std::map<unsigned, unsigned char>::iterator m_boolPos = m_bools.end();
+    unsigned char m_byte = 0;
     std::map<unsigned, float>::iterator m_floatPos = m_floats.end();
 };
 

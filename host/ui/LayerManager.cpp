@@ -4,6 +4,7 @@
 #include <kavio/VariableParam.h>
 
 #include "host/log/CallLog.h"
+#include "host/ui/EventRouter.h"
 #include "host/ui/HostBag.h"
 
 #include <algorithm>
@@ -111,12 +112,16 @@ int LayerManager::GetCapture()
     return m_capture;
 }
 
+// The host listeners hear the event before the call returns, with the
+// control's own bag.
 void LayerManager::NotifyEvent(int handle, Kavio::IVariableParam* args)
 {
     if (args && args->HasInt(4))
         LogCall(kObject, L"NotifyEvent(%d,0x%X)", handle, static_cast<unsigned>(args->GetInt(4, 0)));
     else
         LogCall(kObject, L"NotifyEvent(%d,%ls)", handle, args ? L"-" : L"null");
+    if (m_events && Find(handle))
+        m_events->Deliver(handle, args);
 }
 
 // *result is left to the core.

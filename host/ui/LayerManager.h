@@ -15,6 +15,8 @@
 
 namespace KavioHost {
 
+class EventRouter;
+
 class LayerManager final : public Kavio::ILayerManager {
 public:
     // `rootWindow` answers the window that shows the root nodes (may be 0).
@@ -112,6 +114,8 @@ public:
     int RegisteredParent(int handle) const;
     const wchar_t* NameOf(int handle) const; // null when unknown
     HWND OwnerWindow(int handle) const;
+    // Where NotifyEvent delivers the events that controls fire (not owned).
+    void SetEventRouter(EventRouter* router) { m_events = router; }
 
 private:
     struct Entry {
@@ -138,6 +142,7 @@ private:
     int m_capture = 0;
     int m_hover = 0;
     bool m_refuse = false;
+    EventRouter* m_events = nullptr;
 };
 
 } // namespace KavioHost

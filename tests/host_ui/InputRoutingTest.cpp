@@ -282,8 +282,8 @@ TEST_F(InputTest, SetCursorAsksTheControlUnderTheCursor)
 
 TEST_F(InputTest, AControlDestroyedByItsHandlerGetsNoMessageEvent)
 {
-    cores[3].onHandle = [this](int message) {
-        if (message == WM_LBUTTONDOWN)
+    cores[3].onDelivered = [this](const DeliveredMessage& m) {
+        if (m.slot == "HandleMessage" && m.message == WM_LBUTTONDOWN)
             host.RemoveControl(d);
     };
     Click(20, 20);

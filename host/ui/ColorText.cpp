@@ -1,4 +1,4 @@
-#include "host/parts/ColorText.h"
+#include "host/ui/ColorText.h"
 
 #include <cwctype>
 #include <cwchar>
