@@ -425,6 +425,7 @@ void CRichText::Clear()
     m_updateLock = FALSE;
     m_layoutPending = FALSE;
     m_activePicture = -1;
+    m_pressedCell = -1;
     m_hoveredLink = 0;
     m_animatedCount = 0;
     m_caret = m_anchor = m_end = -1;
@@ -500,11 +501,14 @@ void CRichText::OnRemove(TRICHOBJTEX*& cell)
 {
     if (!cell)
         return;
+    const int index = static_cast<int>(cell - m_cells.First());
+    if (index == m_pressedCell)
+        m_pressedCell = -1;
     if ((cell->flags & RichCell::FlagLink) && m_links)
         m_links->Remove(cell->linkId);
     if (!RichCell::IsPicture(cell->type))
         return;
-    if (static_cast<int>(cell - m_cells.First()) == m_activePicture)
+    if (index == m_activePicture)
         m_activePicture = -1;
     m_placed.erase(static_cast<int32_t>(cell->value));
     if (!m_images)
@@ -806,6 +810,8 @@ void CRichText::CellsInserted(int at, int count)
 {
     if (m_activePicture >= at)
         m_activePicture += count;
+    if (m_pressedCell >= at)
+        m_pressedCell += count;
     for (auto& placed : m_placed)
         if (placed.second >= at)
             placed.second += count;
@@ -815,6 +821,8 @@ void CRichText::CellsErased(int at, int count)
 {
     if (m_activePicture >= at + count)
         m_activePicture -= count;
+    if (m_pressedCell >= at + count)
+        m_pressedCell -= count;
     for (auto& placed : m_placed)
         if (placed.second >= at + count)
             placed.second -= count;

@@ -32,6 +32,9 @@
 #include "chat/richtext/RichRecordArray.h"
 
 class IRichTextEvent;
+namespace Kavio {
+struct IUICanvas;
+}
 
 namespace RichCell {
 
@@ -88,6 +91,20 @@ struct RichLineRecord {
     int32_t endCell;    // exclusive; -1 = up to the last cell
 };
 static_assert(sizeof(RichLineRecord) == 28, "a line is seven 32-bit fields");
+
+// What a point hits (CRichText::HitTest).
+struct RichHit {
+    enum Kind : int {
+        None = -1,        // above, below or beside every line, or no lines
+        BeforeLine = 0,   // left of the line's start
+        AfterLine = 1,    // right of the line's end
+        OnCell = 2,       // on a cell
+    };
+    int line = -1;    // line record index, -1 for none
+    int index = -1;   // caret position for the point
+    int kind = None;
+    int cell = -1;    // the cell under or nearest to the point, -1 for none
+};
 
 // What EnumerateCells reports of one cell.
 struct RichCellInfo {
@@ -210,8 +227,46 @@ public:
     // escaping rules.
     int ExportSelectionXml(std::wstring& out) const;
 
-    // Layout (RichTextLayout.cpp).
+    // Layout (RichTextLayout.cpp). Lines break between any two cells (there is
+    // no word wrap) but never inside a surrogate pair; a CR cell ends its line.
+    // Without a width above 0 or without an image cache nothing is laid out.
+    // 1 when a layout ran or was left pending; 0 for the same width, no cells,
+    // or lines that all end with a CR and still fit.
+    int SetLayoutWidth(int width);
+    int GetLayoutWidth() const { return m_layoutWidth; }
     void Layout();
+    int LineCount() const { return m_lines.Count(); }
+    // A copy of the line record; false outside [0, count).
+    bool GetLine(int index, RichLineRecord* out) const;
+
+    // Drawing (RichTextDraw.cpp). rect is the item in canvas coordinates: the
+    // document's top-left corner goes to its top-left, and only the lines that
+    // meet it (less the margins) are drawn, in runs of one look. Pictures draw
+    // into the canvas's DC. 1 when drawn, 0 without cells, image cache or canvas.
+    int Draw(Kavio::IUICanvas* canvas, const RECT* rect);
+
+    // Hit testing, selection and the mouse (RichTextMouse.cpp). Points are in
+    // pixels from the top-left corner of the view that shows the document.
+    // The handlers answer whether the document must be drawn again. Centred
+    // and right-aligned lines are hit where Draw puts them in a view as wide
+    // as the layout width.
+    RichHit HitTest(POINT pt) const;
+    int CaretIndexAt(POINT pt) const { return HitTest(pt).index; }
+    BOOL IsSelected(int index) const;
+    // The anchor and the end go to the caret; no picture stays active.
+    BOOL CollapseSelection();
+    BOOL OnLButtonDown(POINT pt);
+    BOOL OnLButtonUp(POINT pt);
+    BOOL OnRButtonUp(POINT pt);
+    BOOL OnMouseMove(POINT pt);
+    void OnMouseHover(POINT pt);
+    BOOL OnMouseLeave();
+    BOOL OnLButtonDblClk(POINT pt);
+    // The type of the cell under the point (-1 off every cell); picturePath
+    // (may be null) receives a picture's path, hasSelection whether there is one.
+    int QueryAt(POINT pt, BOOL* hasSelection, std::wstring* picturePath) const;
+    int GetActivePicture() const { return m_activePicture; }
+    int32_t GetHoveredLink() const { return m_hoveredLink; }
 
 private:
     // Implementation
@@ -243,6 +298,21 @@ private:
     int FindPictureCell(int32_t entryId) const;
     bool FindLinkRun(int32_t linkId, int* first, int* count) const;
 
+    // Layout and drawing.
+    bool LinesStillFit() const;
+    // A high-surrogate text cell at index directly followed by its low cell.
+    bool PairsWithNext(int index) const;
+    // Where the line's first cell starts in a view spanning [left, right).
+    int LineStartX(const RichLineRecord& line, int indent, int left, int right) const;
+    void DrawRun(Kavio::IUICanvas* canvas, const wchar_t* text, const RECT& rect,
+                 const TRICHOBJTEX& style, bool selected);
+
+    // The link a cell opens: a cell with the link bit and a link id or value,
+    // whose link the registry holds; null otherwise.
+    const RichLinkInfo* LinkOfCell(const TRICHOBJTEX& cell) const;
+    // A picture cell's entry when both it and its picture exist; null otherwise.
+    const RichImageEntry* EntryOfCell(const TRICHOBJTEX& cell) const;
+
     // Positions after a change: the count becomes -1.
     int EndPosition(int index) const;
     // [first, last) of the selection with -1 as the count; false without one.
@@ -267,6 +337,7 @@ private:
     DWORD m_lastClickTick = 0;
     DWORD m_doubleClickTime;
     int m_activePicture = -1;  // cell index of the picture last pressed
+    int m_pressedCell = -1;    // cell index under the last left-button press
 
     int m_alignment = 0;
     int m_verticalAlignment = 1;
