@@ -138,8 +138,11 @@ void CDraggableList::OnMouseWheel(WPARAM wParam)
 }
 
 // The bar's new position scrolls the list; during a drag the drop position
-// follows the cursor over the newly shown items. The clamped offset is not
-// written back to the bar.
+// follows the cursor over the newly shown items. The hit test skips hidden
+// items, so the items are placed at the new offset first: otherwise those
+// the scroll brings into view would still count as hidden and the drop
+// position would fall to the last item. The clamped offset is not written
+// back to the bar.
 void CDraggableList::OnThumbPosChanged(int code, DWORD info)
 {
     int position = 0;
@@ -149,6 +152,7 @@ void CDraggableList::OnThumbPosChanged(int code, DWORD info)
     m_nOffset = -(position * m_nThumbStep);
     IUILib* lib = Lib();
     if (m_bDragging && lib && m_pUILibInfo->Tree) {
+        Relayout();
         POINT cursor = {};
         lib->GetCursorPos(&cursor);
         m_pUILibInfo->Tree->MapPoint(-1, m_nHandle, &cursor);
