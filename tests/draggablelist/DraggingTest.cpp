@@ -378,6 +378,57 @@ TEST_F(DraggingTest, AListenerMayDestroyTheListInTheMiddleOfARelease)
     EXPECT_EQ(Capture(), 0);
 }
 
+// A listener that destroys the list when a change ends its drag: the change
+// goes no further.
+TEST_F(DraggingTest, AListenerMayDestroyTheListWhenAChangeEndsItsDrag)
+{
+    MakeFilled(3);
+    Drag(0, 75);
+    events.onEvent = [&](int source, Kavio::IVariableParam* bag) {
+        if (source == handle && bag->GetInt(4, 0) == Kavio::UIEVENT_DL_DRAG_END)
+            lib->DestroyChild(handle);
+    };
+    TakeCallLog();
+    EXPECT_EQ(Call<int>(kInsertItem, 0u, kItem), 0);
+    EXPECT_TRUE(TakeCallLog({L"UILib.RestoreFromXMLNode"}).empty());
+    EXPECT_EQ(lib->GetControl(handle), nullptr);
+}
+
+// Finalisation takes back every subscription the list made: on each item, on
+// the drag scope and the parent, and on the clock while it scrolls.
+TEST_F(DraggingTest, FinalisationRemovesEverySubscription)
+{
+    KavioHost::UniqueBag bag(KavioHost::NewBag());
+    bag->SetDword(0x100000, Kavio::CTYPE_DRAG_SCOPE);
+    bag->SetInt(0x100003, 300);
+    bag->SetInt(0x100004, 200);
+    const int scope = lib->CreateChild(bag.get(), L"Scope", window);
+    TakeCallLog();
+    MakeFilled(8, {}, scope);
+    Drag(1, 118); // scrolling down
+    // The same sinks as the subscriptions, items first, then scope and parent,
+    // then the clock.
+    std::vector<std::wstring> removals;
+    const std::vector<std::wstring> added = TakeCallLog(
+        {L"UILib.AddUIEventListener", L"UILib.AddEventTypeListener", L"Clock.AddClockListener"});
+    for (const wchar_t* kind : {L"UILib.AddUIEventListener", L"UILib.AddEventTypeListener", L"Clock."}) {
+        for (std::wstring entry : added) {
+            if (entry.rfind(kind, 0) != 0)
+                continue;
+            entry.replace(entry.find(L".Add"), 4, L".Remove");
+            if (entry.rfind(L"Clock.", 0) == 0)
+                entry = entry.substr(0, entry.find(L",&")) + L")";
+            removals.push_back(entry);
+        }
+    }
+    ASSERT_EQ(removals.size(), 8u + 2u + 1u);
+    lib->DestroyChild(handle);
+    EXPECT_EQ(TakeCallLog({L"UILib.RemoveUIEventListener", L"UILib.RemoveEventTypeListener",
+                           L"Clock.RemoveClockListener"}),
+              removals);
+    EXPECT_EQ(host.Clock().ListenerCount(), 0);
+}
+
 // Real input posted to the host's window: the items pass their mouse traffic
 // to the list; a button inside an item keeps its own.
 class PostedInputTest : public DraggingTest {
