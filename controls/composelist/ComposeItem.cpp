@@ -247,13 +247,14 @@ int CComposeItem::IsSupportExpand()
 
 void CComposeItem::Expand()
 {
-    if (m_pPanel && Height(RectOf(m_pPanel)) <= 0)
+    if (m_pPanel && !m_bExpanded)
         Toggle();
 }
 
-// The flag follows the panel's height now, not the flag before. The owner is
-// told last, with what was read before the move: the move's listeners or the
-// owner may delete the item.
+// By the flag, not by the panel's height now: Layout folds the panel of an
+// expanded item whose panel the owner scrolled away, and a release must
+// still collapse it. The owner is told last, with what was read before the
+// move: the move's listeners or the owner may delete the item.
 void CComposeItem::Toggle()
 {
     if (!m_bSupportExpand)
@@ -263,7 +264,7 @@ void CComposeItem::Toggle()
     const int titleId = m_nTitleId;
     if (m_pPanel) {
         RECT r = RectOf(m_pPanel);
-        const bool folding = Height(r) > 0;
+        const bool folding = m_bExpanded != 0;
         r.bottom = folding ? r.top : Below(r.top, m_nPanelFullHeight);
         m_bExpanded = folding ? 0 : 1;
         m_pPanel->Move(&r);

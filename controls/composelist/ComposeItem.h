@@ -5,8 +5,9 @@
 // before it goes.
 //
 // The title sink hears the title's message events (0x300010); a left-button
-// release whose source is the title itself toggles the panel: folded to
-// height 0, or unfolded to its full height, then the owner is told. The item
+// release whose source is the title itself toggles the panel: an expanded
+// item folds to height 0, a folded one unfolds to its full height, then the
+// owner is told. The item
 // stacks the panel's visible children against the panel's bottom edge
 // whenever it lays the panel out, so a panel shortened from above (the list
 // scrolled) keeps its lower children in view.
@@ -22,6 +23,11 @@
 //   by nobody and keep calling into the item after it is gone);
 // - the item removes exactly the subscription it made, whatever the
 //   expanding flag says later;
+// - a toggle folds an expanded item and unfolds a folded one by the expanded
+//   flag, not by the panel's height at that moment, and Expand unfolds a
+//   folded item: the owner's scrolling folds the panel of an expanded item
+//   (a rectangle no taller than the title), which must still fold on a
+//   release instead of unfolding again;
 // - heights added to a top are clamped to the int range.
 #pragma once
 

@@ -40,7 +40,7 @@ struct IComposeItem {
     // The panel's height now and its full height; the expanded flag stays.
     virtual void SetPanelHeight(int height) = 0;                             // 12
     virtual int IsSupportExpand() = 0;  // 13
-    // Unfolds a folded panel and tells the owner; nothing otherwise.
+    // Unfolds a folded item and tells the owner; nothing otherwise.
     virtual void Expand() = 0;          // 14
 
 protected:

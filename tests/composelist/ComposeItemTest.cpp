@@ -270,20 +270,38 @@ TEST_F(ComposeItemTest, ExpandUnfoldsOnlyAFoldedPanel)
     EXPECT_EQ(owner.told, (std::vector<Told>{{-1, title}}));
 }
 
-// The flag follows the panel's height at the toggle: a panel folded by
-// Layout unfolds at the next release, whatever the flag said.
 TEST_F(ComposeItemTest, SetPanelHeightSetsTheFullHeightTheNextUnfoldUses)
 {
     Build();
     Call<void>(kSetPanelHeight, 140);
     EXPECT_EQ(PanelHeight(), 140);
     EXPECT_EQ(Call<int>(kGetPanelHeight), 140);
-    Layout(RECT{0, 0, 300, 24});
+    EXPECT_EQ(Call<int>(kIsExpanded), 1);
+    Send(title, WM_LBUTTONUP);
     EXPECT_EQ(PanelHeight(), 0);
-    EXPECT_EQ(Call<int>(kIsExpanded), 1) << "Layout leaves the flag";
     Send(title, WM_LBUTTONUP);
     EXPECT_EQ(PanelHeight(), 140);
+}
+
+// The owner's scrolling lays an expanded item out no taller than its title,
+// which folds the panel but leaves the item expanded: a release then
+// collapses it (it does not unfold it again), and Expand leaves it alone.
+TEST_F(ComposeItemTest, APanelScrolledAwayStillCollapsesOnARelease)
+{
+    Build();
+    Layout(RECT{0, 0, 300, 24});
+    EXPECT_EQ(PanelHeight(), 0);
     EXPECT_EQ(Call<int>(kIsExpanded), 1);
+    Call<void>(kExpand);
+    EXPECT_EQ(PanelHeight(), 0);
+    EXPECT_TRUE(owner.told.empty()) << "an expanded item is not expanded again";
+    Send(title, WM_LBUTTONUP);
+    EXPECT_EQ(Call<int>(kIsExpanded), 0);
+    EXPECT_EQ(PanelHeight(), 0);
+    EXPECT_EQ(owner.told, (std::vector<Told>{{-1, title}}));
+    Call<void>(kExpand);
+    EXPECT_EQ(Call<int>(kIsExpanded), 1);
+    EXPECT_EQ(PanelHeight(), 100);
 }
 
 // ---- Placement
