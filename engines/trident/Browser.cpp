@@ -36,13 +36,6 @@ LRESULT CALLBACK PageWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
-std::wstring Hex(HRESULT hr)
-{
-    wchar_t text[16];
-    swprintf(text, 16, L"0x%08X", static_cast<unsigned>(hr));
-    return text;
-}
-
 } // namespace
 
 bool RegisterPageWindowClass()
@@ -123,7 +116,7 @@ HRESULT Browser::Create(HWND parent, const wchar_t* reserved, int index)
     const HostRef& delegate = Engine::Instance().Delegate();
     Com::Bstr path;
     hr = delegate ? static_cast<HRESULT>(delegate.Call(6, {Word(path.Receive())})) : E_UNEXPECTED;
-    KavioHost::LogCall(L"Delegate", L"GetRenderPath() = %ls, %ls", Hex(hr).c_str(),
+    KavioHost::LogCall(L"Delegate", L"GetRenderPath() = %ls, %ls", Hex(static_cast<unsigned>(hr)).c_str(),
                        path ? path.get() : L"<null>");
     if (FAILED(hr) || !path) {
         hr = Refused(L"Create", L"no render path", E_FAIL);
@@ -466,17 +459,17 @@ void Browser::LoadStep(int frameId, int seq, const std::wstring& url, Load kind,
     const std::wstring frameName = frame->LogName(L"Frame");
     frame->loading = false;
     if (!resource.ok) {
-        KavioHost::LogCall(frameName.c_str(), L"Load(%ls): failed, %ls", url.c_str(), Hex(resource.status).c_str());
+        KavioHost::LogCall(frameName.c_str(), L"Load(%ls): failed, %ls", url.c_str(), Hex(static_cast<unsigned>(resource.status)).c_str());
         frame->failed = true;
         const int status = resource.status;
         if (frame->IsTop()) {
             Queue([this, url, status] {
-                Notify(15, L"OnNavigateError", url + L"," + Hex(status), {Word(url.c_str()), static_cast<DWORD>(status)});
+                Notify(15, L"OnNavigateError", url + L"," + Hex(static_cast<unsigned>(status)), {Word(url.c_str()), static_cast<DWORD>(status)});
             });
         } else {
             const std::wstring text = url + L"\r\n" + frame->name + L"\r\n";
             Queue([this, text, status] {
-                Notify(16, L"OnIFrameNavigateError", text + L"," + Hex(status),
+                Notify(16, L"OnIFrameNavigateError", text + L"," + Hex(static_cast<unsigned>(status)),
                        {Word(text.c_str()), static_cast<DWORD>(status)});
             });
             CheckComplete(*frame->parent);

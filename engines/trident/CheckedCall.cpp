@@ -3,6 +3,7 @@
 #include "host/log/CallLog.h"
 
 #include <cstdint>
+#include <cwchar>
 #include <vector>
 
 // The stack-checking call thunk of the test support (tests/support/SlotCall.cpp):
@@ -33,6 +34,13 @@ DWORD CallHost(void* object, int slot, const wchar_t* interfaceName, std::initia
         KavioHost::LogUnexpected(interfaceName, slot);
     }
     return static_cast<DWORD>(result);
+}
+
+std::wstring Hex(unsigned value)
+{
+    wchar_t text[16];
+    swprintf(text, 16, L"0x%08X", value);
+    return text;
 }
 
 HRESULT Placeholder(const wchar_t* interfaceName, int slot) noexcept

@@ -10,6 +10,7 @@
 #include <windows.h>
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace ZRTrident {
@@ -18,6 +19,9 @@ inline DWORD Word(const void* p)
 {
     return static_cast<DWORD>(reinterpret_cast<UINT_PTR>(p));
 }
+
+// "0x%08X", as results and statuses appear in the call log.
+std::wstring Hex(unsigned value);
 
 // Slot `slot` of a COM object (stdcall; the object is the first argument).
 DWORD CallHost(void* object, int slot, const wchar_t* interfaceName, std::initializer_list<DWORD> args);

@@ -137,7 +137,7 @@ bool Document::ExternalName(const std::wstring& name, DISPID& id, std::wstring& 
     KavioHost::LogCall(frame.LogName(L"External").c_str(), L"GetIDsOfNames(%ls) = 0x%08X, %ld", name.c_str(),
                        static_cast<unsigned>(hr), static_cast<long>(id));
     if (FAILED(hr)) {
-        error = L"external." + name + L" is refused (0x" + std::to_wstring(static_cast<unsigned>(hr)) + L")";
+        error = L"external." + name + L" is refused (" + Hex(static_cast<unsigned>(hr)) + L")";
         return false;
     }
     return true;
@@ -176,7 +176,7 @@ bool Document::ExternalCall(const std::wstring& name, DISPID id, std::vector<Com
     SysFreeString(exception.bstrDescription);
     SysFreeString(exception.bstrHelpFile);
     if (FAILED(hr)) {
-        error = L"external." + name + L" failed (0x" + std::to_wstring(static_cast<unsigned>(hr)) + L")";
+        error = L"external." + name + L" failed (" + Hex(static_cast<unsigned>(hr)) + L")";
         return false;
     }
     return true;
