@@ -19,8 +19,8 @@ constexpr DWORD kStartTimeoutMs = 10000;
 constexpr DWORD kStopTimeoutMs = 2000;
 
 // Waits for handles while answering the messages other threads send to this
-// one (the render process's window is a child of ours: making and moving it
-// sends us messages).
+// one: the render process's window is a child of ours, so making, moving,
+// focusing and destroying it sends us messages.
 DWORD WaitServingSentMessages(DWORD count, const HANDLE* handles, DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
@@ -133,7 +133,7 @@ void RenderProcess::Stop()
     if (m_process) {
         if (m_window)
             PostMessageW(m_window, WM_CLOSE, 0, 0);
-        if (WaitForSingleObject(m_process, kStopTimeoutMs) != WAIT_OBJECT_0)
+        if (WaitServingSentMessages(1, &m_process, kStopTimeoutMs) != WAIT_OBJECT_0)
             TerminateProcess(m_process, 1);
         CloseHandle(m_process);
         m_process = nullptr;

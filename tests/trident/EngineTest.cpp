@@ -6,6 +6,8 @@
 #include "tests/support/CallLogTools.h"
 #include "tests/support/Process.h"
 
+#include <functional>
+
 namespace trident_test {
 
 // A sink built with OnCrash declared with two arguments instead of one.
@@ -355,6 +357,61 @@ TEST_F(EngineTest, TheDelegatesStateAndItsMessageLoop)
     KillTimer(nullptr, timer);
     EXPECT_TRUE(ran);
     (void)browser;
+}
+
+TEST_F(EngineTest, StepsMadeToFailLeaveNothingBehindAndRecover)
+{
+    void* browser = NewBrowser(nullptr);
+    TestSink sink;
+    auto getClassObject = reinterpret_cast<Trident::GetClassObjectProc>(
+        reinterpret_cast<void*>(GetProcAddress(engine.module, "GetClassObject")));
+    struct Row {
+        const char* step;
+        std::function<HRESULT(void**)> call; // out: what the step handed out
+    } rows[] = {
+        {"GetClassObject",
+         [&](void** out) {
+             return getClassObject(Trident::CLSID_TridentEngine, reinterpret_cast<Trident::ITridentEngine**>(out));
+         }},
+        {"ITridentEngine::CreateBrowser", [&](void** out) { return Slots::CreateBrowser(engine.engine, out); }},
+        {"ITridentEngine::GetChannel", [&](void** out) { return Slots::GetChannel(engine.engine, out); }},
+        {"ITridentBrowser::Navigate", [&](void**) { return Slots::Navigate(browser, L"about:blank"); }},
+        {"ITridentBrowser::ExecScript", [&](void**) { return Slots::ExecScript(browser, 1, L"7"); }},
+        {"ITridentBrowser::Advise",
+         [&](void**) { return Slots::Advise(browser, static_cast<Trident::IUIWebBrowserEvents*>(&sink)); }},
+    };
+    for (const Row& row : rows) {
+        stand.FailStep(row.step, E_ACCESSDENIED, 1);
+        void* out = nullptr;
+        EXPECT_EQ(E_ACCESSDENIED, row.call(&out)) << row.step;
+        EXPECT_EQ(nullptr, out) << row.step;
+        // Once only.
+        const HRESULT next = row.call(&out);
+        EXPECT_NE(E_ACCESSDENIED, next) << row.step;
+        if (out)
+            Slots::Release(out);
+    }
+    Slots::Unadvise(browser, static_cast<Trident::IUIWebBrowserEvents*>(&sink));
+
+    stand.FailStep("ITridentBrowser::Create", E_OUTOFMEMORY, -1);
+    for (int i = 0; i < 2; ++i) {
+        HRESULT created = S_OK;
+        void* failing = NewBrowser(nullptr, &created);
+        EXPECT_EQ(E_OUTOFMEMORY, created);
+        EXPECT_EQ(nullptr, Slots::GetHWND(failing));
+    }
+    stand.FailStep("ITridentBrowser::Create", S_OK, 0);
+    NewBrowser(nullptr);
+}
+
+TEST_F(EngineTest, TheRenderWindowTakesTheFocus)
+{
+    void* browser = NewBrowser(nullptr);
+    HWND render = Slots::GetRenderHWND(browser);
+    SetFocus(render);
+    Idle();
+    EXPECT_EQ(render, GetFocus());
+    SetFocus(nullptr);
 }
 
 } // namespace
