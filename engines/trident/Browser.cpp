@@ -110,7 +110,6 @@ HRESULT Browser::Create(HWND parent, const wchar_t* reserved, int index)
     if (!m_page)
         return Refused(L"Create", L"no page window", E_FAIL);
     SetWindowLongPtrW(m_page.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_thread = GetCurrentThreadId();
     m_top = std::make_unique<Frame>(*this, nullptr, 0, std::wstring());
 
     const HostRef& delegate = Engine::Instance().Delegate();

@@ -141,7 +141,6 @@ private:
     HRESULT Refused(const wchar_t* operation, const wchar_t* why, HRESULT hr);
 
     const int m_id;
-    DWORD m_thread = 0;
     KavioHost::UniqueWindow m_page;
     RenderProcess m_render;
     std::vector<std::wstring> m_launches;

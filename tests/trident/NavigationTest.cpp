@@ -191,6 +191,54 @@ TEST_F(NavigationTest, StopAbandonsTheLoadUnderWay)
     EXPECT_EQ(L"", stand.DocumentUrl(id));
 }
 
+TEST_F(NavigationTest, ASinkMayNavigateFromANotification)
+{
+    // As a control shows its error page.
+    stand.MapUrl(L"http://pages.test/error.html", L"<title>error</title>");
+    sink.onHeard = [this](const std::wstring& what) {
+        if (what.find(L"OnNavigateError") == 0) {
+            EXPECT_EQ(S_OK, Slots::Navigate(browser, L"http://pages.test/error.html"));
+        }
+    };
+    Heard expected = {L"OnBeforeNavigate(http://unknown.test/)", L"OnNavigateError(http://unknown.test/,0x800C0005)"};
+    for (const std::wstring& line : Loaded(L"http://pages.test/error.html", L"error", false, false))
+        expected.push_back(line);
+    EXPECT_EQ(expected, Load(L"http://unknown.test/"));
+}
+
+TEST_F(NavigationTest, ASinkMayCloseAndReleaseTheBrowserInANotification)
+{
+    stand.MapUrl(L"http://pages.test/ok", L"<title>ok</title>");
+    void* own = nullptr;
+    ASSERT_EQ(S_OK, Slots::CreateBrowser(engine.engine, &own));
+    TestSink second;
+    second.expectedBrowser = own;
+    ASSERT_EQ(S_OK, Slots::Advise(own, static_cast<Trident::IUIWebBrowserEvents*>(&sink)));
+    ASSERT_EQ(S_OK, Slots::Advise(own, static_cast<Trident::IUIWebBrowserEvents*>(&second)));
+    ASSERT_EQ(S_OK, Slots::Create(own, engine.host, L"", LastId()));
+    HWND page = Slots::GetHWND(own);
+    const int live = stand.LiveBrowsers();
+    sink.expectedBrowser = own;
+    sink.onHeard = [&](const std::wstring& what) {
+        if (what.find(L"OnDocumentComplete") == 0) {
+            Slots::Unadvise(own, static_cast<Trident::IUIWebBrowserEvents*>(&sink));
+            Slots::Close(own);
+            // The engine holds the browser until the notification returns.
+            EXPECT_EQ(1u, Slots::Release(own));
+        }
+    };
+    sink.heard.clear();
+    ASSERT_EQ(S_OK, Slots::Navigate(own, L"http://pages.test/ok"));
+    Idle();
+    // Nothing after the notification that closed it, for either sink.
+    EXPECT_EQ(L"OnDocumentComplete(http://pages.test/ok)", sink.heard.back());
+    EXPECT_EQ(L"OnTitleChanged(ok)", second.heard.back());
+    EXPECT_FALSE(IsWindow(page));
+    EXPECT_EQ(live - 1, stand.LiveBrowsers());
+    EXPECT_EQ(1u, second.RefCountValue());
+    sink.onHeard = nullptr;
+}
+
 const wchar_t kFramesPage[] = LR"(<html><head><title>frames</title></head><body>
 <iframe name="a" src="a.html"></iframe>
 <IFRAME src='about:blank'></IFRAME>

@@ -256,6 +256,8 @@ HRESULT TestSink::QueryInterface(REFIID iid, void** out)
 void TestSink::Hear(Trident::ITridentBrowser* browser, const std::wstring& what)
 {
     heard.push_back(browser == expectedBrowser ? what : L"(another browser) " + what);
+    if (onHeard)
+        onHeard(what);
 }
 
 HRESULT TestSink::OnJsCall(Trident::ITridentBrowser* browser, DWORD kind, const wchar_t* text, DWORD byteCount)

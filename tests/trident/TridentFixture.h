@@ -30,6 +30,7 @@
 #include <exdisp.h>
 #include <mshtml.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -153,6 +154,9 @@ public:
 
     // Notifications from other browsers than this one are recorded as such.
     void* expectedBrowser = nullptr;
+    // Called with each notification after it was recorded (the sink may do
+    // what a control does: navigate, close, release).
+    std::function<void(const std::wstring&)> onHeard;
     BOOL creatorThreadAnswer = TRUE;
     std::vector<std::wstring> heard;
 
