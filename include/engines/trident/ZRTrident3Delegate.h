@@ -32,9 +32,15 @@ enum : int {
 // id) once in Initialize.
 struct IZRTrident3Delegate : IServiceProvider {
     virtual int STDMETHODCALLTYPE Operation4() = 0; // 4
-    // The object that every document's "external" reaches (IDispatch: the
-    // engine calls GetIDsOfNames and Invoke on it, DISPATCH_METHOD, the
-    // arguments in reversed order). Asked for once per document.
+    // The object that every document's "external" reaches, asked for once
+    // per document and released with it. Reading external.<name> in a page
+    // calls GetIDsOfNames(IID_NULL, {name}, 1); calling it calls Invoke(id,
+    // IID_NULL, DISPATCH_METHOD) with the arguments last first, a result
+    // variant, an exception record and an argument-error index. A script's
+    // string arrives as VT_BSTR (the empty string as the null BSTR), a
+    // 32-bit integral number as VT_I4, another number as VT_R8, a boolean as
+    // VT_BOOL, null as VT_NULL, undefined as VT_EMPTY, an object as
+    // VT_DISPATCH. A failed Invoke is an error in the page's script.
     virtual HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** out) = 0; // 5
     // The full path of "zel_render.exe", asked for at every start of a render process.
     virtual HRESULT STDMETHODCALLTYPE GetRenderPath(BSTR* out) = 0; // 6
