@@ -1,5 +1,7 @@
 #include "framework/bag/VariableParam2.h"
 
+#include "framework/component/Reports.h"
+
 #include <cstring>
 #include <iterator>
 #include <utility>
@@ -7,22 +9,6 @@
 namespace Kavio {
 
 namespace {
-
-// The boolean travels as one byte that is stored and handed back unchanged (a host may
-// pass any non-zero byte); memcpy keeps the compiler from normalising it to 0/1.
-unsigned char ByteOf(bool value)
-{
-    unsigned char byte;
-    std::memcpy(&byte, &value, 1);
-    return byte;
-}
-
-bool BoolOf(unsigned char byte)
-{
-    bool value;
-    std::memcpy(&value, &byte, 1);
-    return value;
-}
 
 // Hosts call the setters through the table: an allocation failure ends as 0, with
 // the bag as it was, instead of an exception the host cannot catch.
@@ -70,12 +56,12 @@ int CVariableParam2::GetVersion() { return 1; }
 void CVariableParam2::Release(int) { delete this; }
 int CVariableParam2::GetHostFlag() { return 0; }
 void CVariableParam2::SetHostFlag(int) {}
-void CVariableParam2::Reserved5() {}
-void CVariableParam2::Reserved6() {}
-void CVariableParam2::Reserved7() {}
+void CVariableParam2::Reserved5() { ReportUnimplementedComponent(VariableParamComponentId, L"Reserved5"); }
+void CVariableParam2::Reserved6() { ReportUnimplementedComponent(VariableParamComponentId, L"Reserved6"); }
+void CVariableParam2::Reserved7() { ReportUnimplementedComponent(VariableParamComponentId, L"Reserved7"); }
 
 int CVariableParam2::SetFloat(unsigned id, float value) { return Store(m_floats, id, value); }
-int CVariableParam2::SetBool(unsigned id, bool value) { return Store(m_bools, id, ByteOf(value)); }
+int CVariableParam2::SetBool(unsigned id, BagBool value) { return Store(m_bools, id, value); }
 int CVariableParam2::SetDword(unsigned id, unsigned value) { return Store(m_dwords, id, value); }
 
 int CVariableParam2::SetString(unsigned id, const wchar_t* text)
@@ -88,7 +74,7 @@ int CVariableParam2::SetString(unsigned id, const wchar_t* text)
 int CVariableParam2::SetInt(unsigned id, int value) { return Store(m_ints, id, value); }
 
 int CVariableParam2::GetInt(unsigned id, int remove) { return Take(m_ints.get(), id, remove); }
-bool CVariableParam2::GetBool(unsigned id, int remove) { return BoolOf(Take(m_bools.get(), id, remove)); }
+BagBool CVariableParam2::GetBool(unsigned id, int remove) { return Take(m_bools.get(), id, remove); }
 unsigned CVariableParam2::GetDword(unsigned id, int remove) { return Take(m_dwords.get(), id, remove); }
 float CVariableParam2::GetFloat(unsigned id, int remove) { return Take(m_floats.get(), id, remove); }
 
@@ -147,7 +133,7 @@ void CVariableParam2::CopyAllTo(IVariableParam* destination, int clearFirst)
             destination->SetInt(entry.first, entry.second);
     if (m_bools)
         for (const auto& entry : *m_bools)
-            destination->SetBool(entry.first, BoolOf(entry.second));
+            destination->SetBool(entry.first, entry.second);
     if (m_floats)
         for (const auto& entry : *m_floats)
             destination->SetFloat(entry.first, entry.second);
@@ -205,7 +191,7 @@ int CVariableParam2::CopyString(IVariableParam* destination, unsigned id)
 int CVariableParam2::SetValue(unsigned id, int value) { return SetInt(id, value); }
 int CVariableParam2::SetValue(unsigned id, const wchar_t* text) { return SetString(id, text); }
 int CVariableParam2::SetValue(unsigned id, unsigned value) { return SetDword(id, value); }
-int CVariableParam2::SetValue(unsigned id, bool value) { return SetBool(id, value); }
+int CVariableParam2::SetValue(unsigned id, BagBool value) { return SetBool(id, value); }
 int CVariableParam2::SetValue(unsigned id, float value) { return SetFloat(id, value); }
 
 void CVariableParam2::SetFlags(unsigned id, unsigned bits, int set)
@@ -262,23 +248,8 @@ int CVariableParam2::NextDword(unsigned* id, unsigned* value) { return Enumerate
 int CVariableParam2::FirstFloat(unsigned* id, float* value) { return Enumerate(m_floats, true, id, value); }
 int CVariableParam2::NextFloat(unsigned* id, float* value) { return Enumerate(m_floats, false, id, value); }
 
-int CVariableParam2::FirstBool(unsigned* id, bool* value)
-{
-    unsigned char byte;
-    int found = Enumerate(m_bools, true, id, &byte);
-    if (found && value)
-        std::memcpy(value, &byte, 1);
-    return found;
-}
-
-int CVariableParam2::NextBool(unsigned* id, bool* value)
-{
-    unsigned char byte;
-    int found = Enumerate(m_bools, false, id, &byte);
-    if (found && value)
-        std::memcpy(value, &byte, 1);
-    return found;
-}
+int CVariableParam2::FirstBool(unsigned* id, BagBool* value) { return Enumerate(m_bools, true, id, value); }
+int CVariableParam2::NextBool(unsigned* id, BagBool* value) { return Enumerate(m_bools, false, id, value); }
 
 // The id is written before the fit test: a text that does not fit gives 0 with the id
 // written, the buffer untouched and the position kept, so the next call retries it.

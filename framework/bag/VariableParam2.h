@@ -29,18 +29,18 @@ public:
     void Release(int force) override; // deletes the bag at once, whatever the module's flags
     int GetHostFlag() override;
     void SetHostFlag(int value) override;
-    void Reserved5() override;
+    void Reserved5() override; // the reserved slots report their own name
     void Reserved6() override;
     void Reserved7() override;
 
     // IVariableParam
     int SetFloat(unsigned id, float value) override;
-    int SetBool(unsigned id, bool value) override;
+    int SetBool(unsigned id, BagBool value) override;
     int SetDword(unsigned id, unsigned value) override;
     int SetString(unsigned id, const wchar_t* text) override;
     int SetInt(unsigned id, int value) override;
     int GetInt(unsigned id, int remove) override;
-    bool GetBool(unsigned id, int remove) override;
+    BagBool GetBool(unsigned id, int remove) override;
     unsigned GetDword(unsigned id, int remove) override;
     float GetFloat(unsigned id, int remove) override;
     void GetString(unsigned id, wchar_t* buffer, unsigned capacity, int remove) override;
@@ -65,7 +65,7 @@ public:
     int SetValue(unsigned id, int value) override;
     int SetValue(unsigned id, const wchar_t* text) override;
     int SetValue(unsigned id, unsigned value) override;
-    int SetValue(unsigned id, bool value) override;
+    int SetValue(unsigned id, BagBool value) override;
     int SetValue(unsigned id, float value) override;
     void SetFlags(unsigned id, unsigned bits, int set) override;
     unsigned GetFlags(unsigned id, int remove) override;
@@ -79,8 +79,8 @@ public:
     int NextString(unsigned* id, wchar_t* buffer, unsigned capacity) override;
     int FirstDword(unsigned* id, unsigned* value) override;
     int NextDword(unsigned* id, unsigned* value) override;
-    int FirstBool(unsigned* id, bool* value) override;
-    int NextBool(unsigned* id, bool* value) override;
+    int FirstBool(unsigned* id, BagBool* value) override;
+    int NextBool(unsigned* id, BagBool* value) override;
     int FirstFloat(unsigned* id, float* value) override;
     int NextFloat(unsigned* id, float* value) override;
     const wchar_t* GetStringPtr(unsigned id) override;
@@ -93,7 +93,7 @@ private:
     std::unique_ptr<Map<int>> m_ints;
     std::unique_ptr<Map<std::wstring>> m_strings;
     std::unique_ptr<Map<unsigned>> m_dwords;
-    std::unique_ptr<Map<unsigned char>> m_bools;
+    std::unique_ptr<Map<BagBool>> m_bools;
     std::unique_ptr<Map<float>> m_floats;
     unsigned m_position = 0; // shared by the enumerations of all five types
     Map<unsigned> m_flags;

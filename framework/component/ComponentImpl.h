@@ -9,6 +9,7 @@
 // most-derived class of every object (CreateInstance<C> makes exactly a C).
 #pragma once
 
+#include "framework/component/Reports.h"
 #include "framework/registry/ModuleRegistry.h"
 
 #include <kavio/Component.h>
@@ -74,13 +75,14 @@ public:
     int GetComponentID() override { return componentId; }
     int GetVersion() override { return 1; }
 
-    // Does nothing while the DLL-safe flag is 0. Otherwise finalises the component
+    // Does nothing while the DLL-safe flag is 0 (unless the module discards the
+    // component, see DiscardUnrecordedComponent). Otherwise finalises the component
     // once, erases its live-component record and deletes it. A Release reached
     // while finalisation or deletion is running on this object only asks for the
     // deletion: the running call finishes first.
     void Release(int force) override
     {
-        if (GetDllSafeFlag() == 0)
+        if (!ReleaseAllowed(this))
             return;
         if (m_releaseLock != 0 && force == 0)
             return;
@@ -97,9 +99,10 @@ public:
 
     int GetHostFlag() override { return m_hostFlag; }
     void SetHostFlag(int value) override { m_hostFlag = value; }
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
+    // Reserved: each reports its own name, so that a shifted table shows.
+    void Reserved5() override { ReportUnimplementedComponent(componentId, L"Reserved5"); }
+    void Reserved6() override { ReportUnimplementedComponent(componentId, L"Reserved6"); }
+    void Reserved7() override { ReportUnimplementedComponent(componentId, L"Reserved7"); }
 
     // The component's own finalisation; reached once, from Release or from the
     // core, through FinalizeOnce.
@@ -151,6 +154,10 @@ protected:
         m_state = State::Finalized;
         return true;
     }
+
+    // Whether the one finalisation is running (ComponentFinalize is being called
+    // from FinalizeOnce).
+    bool IsFinalizing() const noexcept { return m_state == State::Finalizing; }
 
     // For finalisation requested through the core: finalises once, then completes
     // a Release that the finalisation asked for. Returns true when the object is

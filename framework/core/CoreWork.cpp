@@ -51,6 +51,40 @@ RECT Offset(RECT r, int dx, int dy)
     return r;
 }
 
+void AppendToHostList(LayerList* out, const LayerEntries& entries)
+{
+    if (!out || !out->head)
+        return;
+    const HANDLE heap = GetProcessHeap();
+    // The new nodes are chained through `next` first and linked in only when all exist.
+    LayerListNode* first = nullptr;
+    LayerListNode* last = nullptr;
+    unsigned count = 0;
+    for (const LayerEntry& entry : entries) {
+        auto* node = static_cast<LayerListNode*>(HeapAlloc(heap, 0, sizeof(LayerListNode)));
+        if (!node) {
+            while (first) {
+                LayerListNode* next = first->next;
+                HeapFree(heap, 0, first);
+                first = next;
+            }
+            return;
+        }
+        *node = LayerListNode{nullptr, last, entry};
+        (last ? last->next : first) = node;
+        last = node;
+        ++count;
+    }
+    if (!first)
+        return;
+    LayerListNode* const head = out->head;
+    first->prev = head->prev;
+    head->prev->next = first;
+    last->next = head;
+    head->prev = last;
+    out->size += count;
+}
+
 // ---- Creation in the host tree
 
 bool TakeHostCreation(IVariableParam* bag, HostCreation& out)
@@ -383,6 +417,32 @@ void PostMouseRecheck(const CoreNode& node, POINT screenPt)
     bag->SetDword(13, static_cast<unsigned>(reinterpret_cast<UINT_PTR>(window)));
     bag->SetInt(12, 1);
     node.sink->OnMessage(bag);
+}
+
+void ReleaseInputAtDestruction(const CoreNode& node, bool windowCapture)
+{
+    if (!node.lib || !node.manager || !node.tree || node.handle == 0)
+        return;
+    auto inside = [&](int h) { return h != 0 && (h == node.handle || node.tree->IsAncestorOf(node.handle, h)); };
+    const int capture = node.manager->GetCapture();
+    if (capture == node.handle) {
+        HWND window = node.manager->GetHWND(node.handle);
+        if (!window)
+            window = node.manager->GetOwnerHWND(node.tree->GetParent(node.handle));
+        if (windowCapture && window && ::GetCapture() == window)
+            ::ReleaseCapture();
+        node.manager->SetCapture(0);
+    } else if (inside(capture)) {
+        if (IControl* holder = node.manager->GetControl(capture))
+            holder->ReleaseCapture();
+    }
+    if (inside(node.manager->GetFocus()))
+        node.manager->SetFocus(0);
+    if (!inside(node.manager->GetHover()))
+        return;
+    POINT pt = {};
+    node.lib->GetCursorPos(&pt);
+    PostMouseRecheck(node, pt);
 }
 
 RECT MoveTarget(const CoreNode& node, const RECT& rect, int mode)

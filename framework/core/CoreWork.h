@@ -18,6 +18,8 @@
 
 #include <windows.h>
 
+#include <list>
+
 namespace Kavio {
 
 struct IUIMessageSink;
@@ -25,7 +27,15 @@ struct IUIMessageSink;
 // Synthetic message that asks the host to re-evaluate the control under the pointer.
 constexpr int UIMSG_MOUSE_RECHECK = 0x4AB;
 
+// The layers a core placed, in the order they were added.
+using LayerEntries = std::list<LayerEntry>;
+
 namespace CoreWork {
+
+// Appends copies of the entries to a host's list, after what it holds. All or
+// nothing: when a node cannot be allocated the list stays as it was. A list
+// without a head node is left alone.
+void AppendToHostList(LayerList* out, const LayerEntries& entries);
 
 // A core's place in the host: its context's objects (each may be null), its handle
 // and its message sink. Built on demand from the core's members.
@@ -191,6 +201,12 @@ void ReleaseInputInside(Core& core, const CoreNode& node)
     node.lib->GetCursorPos(&pt);
     PostMouseRecheck(node, pt);
 }
+
+// The same hand-back for a core's destructor, with no call into the control being
+// destroyed (its parts may be gone): a capture the control holds itself is taken
+// back in the host, and, with `windowCapture`, the Win32 capture of the window
+// that shows it; a descendant that holds the capture releases it itself.
+void ReleaseInputAtDestruction(const CoreNode& node, bool windowCapture);
 
 // Lets the host notice a control that appears under the resting pointer.
 template <class Core>

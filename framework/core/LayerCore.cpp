@@ -117,13 +117,7 @@ void CLayerCore::SetLayersAlpha(BYTE alpha)
 
 void CLayerCore::CopyLayerList(LayerList* out)
 {
-    if (!out)
-        return;
-    try {
-        out->insert(out->end(), m_lstLayers.begin(), m_lstLayers.end());
-    } catch (...) {
-        // Out of memory: out keeps what it held.
-    }
+    CoreWork::AppendToHostList(out, m_lstLayers);
 }
 
 void CLayerCore::ComponentFinalize()

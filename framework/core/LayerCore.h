@@ -33,7 +33,7 @@ public:
 protected:
     ~CLayerCore() = default;
 
-    LayerList m_lstLayers;
+    LayerEntries m_lstLayers;
 
 private:
     // Sets every layer's visibility; repaints the ones that changed when asked.

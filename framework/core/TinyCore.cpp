@@ -8,9 +8,11 @@ namespace Kavio {
 using CoreWork::IsNode;
 using CoreWork::WindowedBy;
 
+// The scaffolding's finalisation handed input back while the control was whole;
+// what is still held here is given back without calling into the control.
 CTinyCore::~CTinyCore()
 {
-    ReleaseInputOnHide();
+    CoreWork::ReleaseInputAtDestruction(Node(), true);
 }
 
 // ---- Implementation helpers

@@ -8,9 +8,11 @@
 // The core owns none of the host objects it points to. Every operation tests
 // the host objects it needs and does nothing (answering 0, null or the empty
 // rectangle) when one is missing; handle 0 is never handed to the host as a
-// registered control.
+// registered control. The reserved positions answer as their table says and
+// report their own name ("UnImplemented!"), so that a shifted table shows.
 #pragma once
 
+#include "framework/component/Reports.h"
 #include "framework/core/CoreWork.h"
 
 #include <kavio/ControlCore.h>
@@ -80,41 +82,41 @@ public:
     ILayer* GetLastLayer() override { return nullptr; }
     ILayer* GetFirstLayer2() override { return nullptr; }
     ILayer* GetLastLayer2() override { return nullptr; }
-    void Reserved15() override {}
-    int Reserved16() override { return 0; }
-    int Reserved17() override { return 0; }
+    void Reserved15() override { Unimplemented(L"Reserved15"); }
+    int Reserved16() override { return Unimplemented(L"Reserved16"); }
+    int Reserved17() override { return Unimplemented(L"Reserved17"); }
     void SetClipToClient(int) override {}
     int GetClipToClient() override { return 0; }
     void UpdateClipRect() override;
     RECT* GetClipRect(RECT* out) override;
     void OnRectChanged(const RECT*, const RECT*) override {}
-    int Reserved23() override { return 0; }
+    int Reserved23() override { return Unimplemented(L"Reserved23"); }
     BOOL GetEventScriptName(int, wchar_t*, int) override { return 0; }
     IMultiStateBGLayer* GetBackgroundLayer() override { return nullptr; }
-    int Reserved26() override { return 0; }
+    int Reserved26() override { return Unimplemented(L"Reserved26"); }
     IWinControl* GetWinControl() override { return nullptr; }
-    int Reserved28() override { return 0; }
-    int Reserved29() override { return 0; }
+    int Reserved28() override { return Unimplemented(L"Reserved28"); }
+    int Reserved29() override { return Unimplemented(L"Reserved29"); }
     BOOL HasCapture() override;
     BOOL HasFocus() override;
     void SetLayersAlpha(BYTE) override {}
     void SetLayersVisible(BOOL, BOOL) override {}
-    int Reserved34() override { return 0; }
-    int Reserved35() override { return 0; }
-    int Reserved36() override { return 0; }
-    int Reserved37() override { return 0; }
-    int Reserved38() override { return 0; }
-    void Reserved39(int) override {}
-    int Reserved40() override { return 0; }
+    int Reserved34() override { return Unimplemented(L"Reserved34"); }
+    int Reserved35() override { return Unimplemented(L"Reserved35"); }
+    int Reserved36() override { return Unimplemented(L"Reserved36"); }
+    int Reserved37() override { return Unimplemented(L"Reserved37"); }
+    int Reserved38() override { return Unimplemented(L"Reserved38"); }
+    void Reserved39(int) override { Unimplemented(L"Reserved39"); }
+    int Reserved40() override { return Unimplemented(L"Reserved40"); }
     BOOL IsTopMost() override { return 0; }
-    int Reserved42() override { return 0; }
-    void Reserved43(int) override {}
+    int Reserved42() override { return Unimplemented(L"Reserved42"); }
+    void Reserved43(int) override { Unimplemented(L"Reserved43"); }
     IControlCore* SetRoot(BOOL root) override;
     BOOL IsRoot() override { return m_bRoot; }
-    int Reserved46() override { return 0; }
-    void Reserved47(int, int, int, int) override {}
+    int Reserved46() override { return Unimplemented(L"Reserved46"); }
+    void Reserved47(int, int, int, int) override { Unimplemented(L"Reserved47"); }
     BOOL IsDragEnabled() override { return 0; }
-    int Reserved49(int) override { return 0; }
+    int Reserved49(int) override { return Unimplemented(L"Reserved49"); }
     BOOL IsPinnedOnTop() override { return 0; }
     void RefreshLayersVisibility(int fadeMs) override;
     void AddEventListener(int, IUILibEvent2*) override {}
@@ -123,7 +125,7 @@ public:
     int FireEvent(int, IVariableParam*, int, const wchar_t*, ...) override { return 0; }
     void CallScriptWithSelf(const char*, const char*, ...) override {}
     int FireEventDefault(int, IVariableParam*, int) override { return 0; }
-    int Reserved58(int, int, int) override { return 0; }
+    int Reserved58(int, int, int) override { return Unimplemented(L"Reserved58"); }
     IControlCore* SetEventSink(IUIMessageSink* sink) override;
     IUIMessageSink* GetEventSink() override { return m_pEventSink; }
     void CopyLayerList(LayerList*) override {}
@@ -191,6 +193,8 @@ public:
     void SetLifetimeHold(ILifetimeHold* lifetime) { m_pLifetime = lifetime; }
     RECT ClipRect() { RECT r; return *GetClipRect(&r); }
     RECT ClientRect() { RECT r; return *GetClientRect(&r); }
+    // The control as reports name it (host reads only).
+    FenceSite ReportSite() const { return FenceSite{LayerManager(), m_nHandle}; }
 
 protected:
     ~CTinyCore();
@@ -218,6 +222,11 @@ protected:
 
 private:
     int ParentHandle() const;
+    int Unimplemented(const wchar_t* operation) const
+    {
+        ReportUnimplemented(ReportSite(), operation);
+        return 0;
+    }
 };
 
 } // namespace Kavio

@@ -50,13 +50,47 @@ void CWinCore::ComponentFinalize()
     IWinControl* window = m_pWinControl.Detach();
     if (!window)
         return;
-    if (m_pLayerHost && m_pLayerHost == window->GetLayerHost())
-        SetLayerHost(nullptr, nullptr);
-    if (m_pEventSink && m_pEventSink == window->GetMessageSink())
-        SetEventSink(nullptr);
+    ForgetWindow(window);
     IComponent* part = window;
     if (!g_pComponentFactory || g_pComponentFactory->IsManagedComponent(part) == 0)
         part->Release(0);
+}
+
+// A window control still held here goes with the holder, after this body.
+CWinCore::~CWinCore()
+{
+    if (IWinControl* window = m_pWinControl)
+        ForgetWindow(window);
+}
+
+void CWinCore::ForgetWindow(IWinControl* window)
+{
+    ILayerHost* const host = window->GetLayerHost();
+    if (host)
+        DetachSubtreeFrom(m_nHandle, host);
+    if (m_pLayerHost && m_pLayerHost == host) {
+        m_pLayerHost = nullptr;
+        m_pUpdateLock = nullptr;
+    }
+    if (m_pEventSink && m_pEventSink == window->GetMessageSink())
+        m_pEventSink = nullptr;
+}
+
+// A core with another layer host (a windowed descendant, or none) keeps its
+// subtree: what lies below it cannot use this window's host.
+void CWinCore::DetachSubtreeFrom(int handle, ILayerHost* host)
+{
+    IControlTree* tree = Tree();
+    if (!tree || !LayerManager() || handle == 0)
+        return;
+    for (int child = tree->GetFirstChild(handle); CoreWork::IsNode(child); child = tree->GetNextSibling(child)) {
+        IControlCore* core = CoreOf(child);
+        if (!core || core->GetLayerHost() != host)
+            continue;
+        core->RemoveAllLayers();
+        core->SetLayerHost(nullptr, nullptr);
+        DetachSubtreeFrom(child, host);
+    }
 }
 
 BOOL CWinCore::Create(int reserved, HWND parent)

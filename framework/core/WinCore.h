@@ -3,6 +3,12 @@
 // control and its children use once it is created, and the background layer
 // (334). Either part may be missing (the factory may have made none): every
 // operation tests the part before it uses it.
+//
+// The window's layer host goes with the window control, at finalisation or, when
+// a control skips the window core's finalisation, at destruction. The cores below
+// that still use it (windowless descendants inherited it) give their layers back
+// and forget it first, so that no later call reaches a layer host that is gone,
+// whatever order the host releases the controls in.
 #pragma once
 
 #include "framework/core/EventCore.h"
@@ -38,7 +44,7 @@ public:
     virtual int CreateWindowControl(HWND parent);                       // 113
 
 protected:
-    ~CWinCore() = default;
+    ~CWinCore();
 
     // The background as a layer of the layer host; null without one.
     ILayer* BackgroundLayer() const;
@@ -47,6 +53,13 @@ protected:
     TKavioPtr<IWinControl, 1> m_pWinControl;
     TKavioPtr<IMultiStateBGLayer, 1> m_pBGLayer;
     int m_bClipToClient = 0;
+
+private:
+    // The window's layer host, lock and sink leave this core, and the cores below
+    // that use the host are detached. Calls nothing of this control, so the
+    // destructor may run it.
+    void ForgetWindow(IWinControl* window);
+    void DetachSubtreeFrom(int handle, ILayerHost* host);
 };
 
 } // namespace Kavio

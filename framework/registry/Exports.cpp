@@ -66,7 +66,7 @@ extern "C" IComponent* CreateComponent(int componentId, unsigned creatorId)
             AddLiveComponent({componentId, creatorId, component});
         } catch (...) {
             // Unrecorded, the component could never be freed at unload: end it now.
-            component->Release(1);
+            DiscardUnrecordedComponent(component);
             PrintCreatorReturnedNull(componentId, creatorId);
             return nullptr;
         }

@@ -17,6 +17,7 @@ int g_dllSafe = 0;
 wchar_t g_settingsPath[SettingsPathCapacity];
 unsigned g_creatorCount = 0;
 ComponentCreatorEntry g_creators[MaxComponentCreators];
+const IComponent* g_discarding = nullptr; // under the module lock
 
 } // namespace
 
@@ -96,10 +97,18 @@ void AddLiveComponent(const LiveComponentRecord& record)
 void RemoveLiveComponent(IComponent* component)
 {
     ModuleLockGuard lock;
-    if (LiveComponents().erase(component) != 0)
+    if (LiveComponents().erase(component) != 0 || component == g_discarding)
         return;
     RegistryDebugPrint(L"Kavio[Error]: To remove a component not exist\n");
     RegistryDebugPrint(L"Kavio[Error]: IComponent* = 0x%p\n", static_cast<void*>(component));
+}
+
+void DiscardUnrecordedComponent(IComponent* component)
+{
+    ModuleLockGuard lock;
+    g_discarding = component;
+    component->Release(1);
+    g_discarding = nullptr;
 }
 
 void ReportLeakedComponents()
@@ -140,6 +149,14 @@ int GetDllSafeFlag()
 void SetDllSafeFlag(int flag)
 {
     g_dllSafe = flag;
+}
+
+bool ReleaseAllowed(const IComponent* component)
+{
+    if (g_dllSafe != 0)
+        return true;
+    ModuleLockGuard lock;
+    return component && component == g_discarding;
 }
 
 const wchar_t* GetSettingsPath()

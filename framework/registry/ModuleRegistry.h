@@ -61,9 +61,13 @@ ComponentCreatorEntry ComponentCreatorAt(unsigned index);
 
 // Stores the record under its pointer, replacing one already there.
 void AddLiveComponent(const LiveComponentRecord& record);
-// Erases the record of that pointer; prints a message pair when there is none. The
-// pointer is only a key: it may already be freed.
+// Erases the record of that pointer; prints a message pair when there is none (but
+// not for the component being discarded, which never had one). The pointer is only
+// a key: it may already be freed.
 void RemoveLiveComponent(IComponent* component);
+// Ends a component that CreateComponent made but could not record: the host never
+// saw it, so it is released whatever the DLL-safe flag says, under the module lock.
+void DiscardUnrecordedComponent(IComponent* component);
 // Call under the module lock.
 LiveComponentMap& LiveComponents();
 
@@ -77,6 +81,9 @@ void RegistryDebugPrint(const wchar_t* format, ...);
 // Read by IComponent::Release, which does nothing while it is 0.
 int GetDllSafeFlag();
 void SetDllSafeFlag(int flag);
+// Whether IComponent::Release acts on the component: the DLL-safe flag is not 0, or
+// the component is being discarded.
+bool ReleaseAllowed(const IComponent* component);
 
 // Read without the lock; never longer than 259 characters.
 const wchar_t* GetSettingsPath();

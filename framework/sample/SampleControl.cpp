@@ -25,12 +25,12 @@ ILayer* AsLayer(IOneLineTextLayer* part)
 
 // ---- Properties
 
-void CSampleControl::SetProperty(IVariableParam* bag)
+void CSampleControl::ControlSetProperty(IVariableParam* bag)
 {
     if (!bag)
         return;
     CoreHold hold(m_pLifetime);
-    TCustomImpl::SetProperty(bag);
+    TCustomImpl::ControlSetProperty(bag);
     // The bag's own strings, left in the bag for whoever reads it next.
     if (bag->HasString(PROP_SAMPLE_TEXT))
         SetText(bag->GetStringPtr(PROP_SAMPLE_TEXT));
@@ -74,7 +74,7 @@ void CSampleControl::SetImagePath(const wchar_t* path)
     EndUpdate();
 }
 
-void CSampleControl::InitDefaults()
+void CSampleControl::CoreInitDefaults()
 {
     CWinCore::InitDefaults();
     if (m_pTextLayer)
@@ -87,7 +87,7 @@ void CSampleControl::InitDefaults()
 // ---- Layers and drawing
 
 // The window core's background layer stays out of the layer host.
-void CSampleControl::InitLayers(RECT*)
+void CSampleControl::CoreInitLayers(RECT*)
 {
     if (ILayer* image = AsLayer(m_pImageBox))
         AddLayerOnTop(image, 0, 0);
@@ -95,7 +95,7 @@ void CSampleControl::InitLayers(RECT*)
         AddLayerOnTop(text, ImageWidth(), 0);
 }
 
-void CSampleControl::Draw(IUICanvas* surface, int x, int y)
+void CSampleControl::ControlDraw(IUICanvas* surface, int x, int y)
 {
     if (ILayer* image = AsLayer(m_pImageBox))
         image->Draw(surface, x, y);
@@ -104,15 +104,15 @@ void CSampleControl::Draw(IUICanvas* surface, int x, int y)
 }
 
 // The layer core's showing, whatever a core in between may add.
-void CSampleControl::ShowLayers(BOOL show, int fadeMs)
+void CSampleControl::CoreShowLayers(BOOL show, int fadeMs)
 {
     CLayerCore::ShowLayers(show, fadeMs);
 }
 
 // The layers keep their offsets, and the unattached background is not resized.
-void CSampleControl::OnRectChanged(const RECT*, const RECT*) {}
+void CSampleControl::CoreOnRectChanged(const RECT*, const RECT*) {}
 
-BOOL CSampleControl::HitTest(int, int, int)
+BOOL CSampleControl::CoreHitTest(int, int, int)
 {
     return 0;
 }
@@ -127,7 +127,7 @@ int CSampleControl::ImageWidth() const
 
 // The message keys are read in place: the event core turns the same bag into
 // UI events afterwards and needs wParam and lParam (the pointer position).
-BOOL CSampleControl::HandleMessage(IVariableParam* message)
+BOOL CSampleControl::CoreHandleMessage(IVariableParam* message)
 {
     WindowMessage read = {};
     if (!ReadWindowMessage(message, &read))
@@ -145,10 +145,8 @@ BOOL CSampleControl::HandleMessage(IVariableParam* message)
 
 // The event core's finalisation only (the layers leave the layer host); the
 // window control goes when the window core is destroyed.
-void CSampleControl::ComponentFinalize()
+void CSampleControl::ControlFinalize()
 {
-    if (!EnterFinalize())
-        return;
     CEventCore::ComponentFinalize();
 }
 

@@ -26,24 +26,20 @@ public:
     CSampleControl() = default;
     ~CSampleControl() = default;
 
-    // IControl
-    void SetProperty(IVariableParam* bag) override; // 10, core 64
-    void Draw(IUICanvas* surface, int x, int y) override; // 17, core 71
-
     // ISampleControl
     void SetText(const wchar_t* text) override;      // 65
     void SetImagePath(const wchar_t* path) override; // 66
 
-    // Primary 67, core 62.
-    void ComponentFinalize() override;
-
-    // Core
-    BOOL HitTest(int x, int y, int reserved) override;                   // 4
-    BOOL HandleMessage(IVariableParam* message) override;                // 5
-    void InitLayers(RECT* rect) override;                                // 6
-    void ShowLayers(BOOL show, int fadeMs) override;                     // 8
-    void OnRectChanged(const RECT* oldRect, const RECT* newRect) override; // 22
-    void InitDefaults() override;                                        // 109
+    // Handlers (see TCustomImpl)
+    void ControlSetProperty(IVariableParam* bag);                // IControl 10
+    void ControlDraw(IUICanvas* surface, int x, int y);          // IControl 17
+    void ControlFinalize();                                      // primary 67, core 62
+    BOOL CoreHitTest(int x, int y, int reserved);                // core 4
+    BOOL CoreHandleMessage(IVariableParam* message);             // core 5
+    void CoreInitLayers(RECT* rect);                             // core 6
+    void CoreShowLayers(BOOL show, int fadeMs);                  // core 8
+    void CoreOnRectChanged(const RECT* oldRect, const RECT* newRect); // core 22
+    void CoreInitDefaults();                                     // core 109
 
 private:
     int ImageWidth() const;

@@ -20,16 +20,24 @@ namespace {
 constexpr unsigned PropAlpha = 0x100007;
 constexpr unsigned PropLayerParam = 0x100018;
 
+// A reserved position: answers 0 where it answers, and reports its own name.
+int Reserved(const CKVLTinyCore& core, const wchar_t* slot)
+{
+    ReportUnimplemented(core.ReportSite(), slot);
+    return 0;
+}
+
 } // namespace
 
 CKVLTinyCore::CKVLTinyCore() = default;
 
+// No call into the control, whose parts may be gone: see ReleaseInputAtDestruction.
 CKVLTinyCore::~CKVLTinyCore()
 {
     if (m_pFade)
         m_pFade->Stop();
     m_pFade.reset();
-    ReleaseInputOnHide();
+    CoreWork::ReleaseInputAtDestruction(Node(), false);
 }
 
 // Implementation ------------------------------------------------------------------
@@ -101,9 +109,9 @@ ILayer* CKVLTinyCore::GetFirstLayer() { return m_lstLayers.empty() ? nullptr : m
 ILayer* CKVLTinyCore::GetLastLayer() { return m_lstLayers.empty() ? nullptr : m_lstLayers.back().layer; }
 ILayer* CKVLTinyCore::GetFirstLayer2() { return m_lstLayers2.empty() ? nullptr : m_lstLayers2.front().layer; }
 ILayer* CKVLTinyCore::GetLastLayer2() { return m_lstLayers2.empty() ? nullptr : m_lstLayers2.front().layer; }
-void CKVLTinyCore::Reserved15() {}
-int CKVLTinyCore::Reserved16() { return 0; }
-int CKVLTinyCore::Reserved17() { return 0; }
+void CKVLTinyCore::Reserved15() { Reserved(*this, L"Reserved15"); }
+int CKVLTinyCore::Reserved16() { return Reserved(*this, L"Reserved16"); }
+int CKVLTinyCore::Reserved17() { return Reserved(*this, L"Reserved17"); }
 void CKVLTinyCore::SetClipToClient(int) {}
 int CKVLTinyCore::GetClipToClient() { return 0; }
 
@@ -113,7 +121,7 @@ void CKVLTinyCore::UpdateClipRect()
 {
     IControlTree* const tree = Tree();
     ILayerManager* const manager = Manager();
-    if (!tree || !manager)
+    if (!tree || !manager || m_nHandle == 0)
         return;
     RECT client;
     GetClientRect(&client);
@@ -137,13 +145,13 @@ RECT* CKVLTinyCore::GetClipRect(RECT* out)
 }
 
 void CKVLTinyCore::OnRectChanged(const RECT*, const RECT*) {}
-int CKVLTinyCore::Reserved23() { return 0; }
+int CKVLTinyCore::Reserved23() { return Reserved(*this, L"Reserved23"); }
 BOOL CKVLTinyCore::GetEventScriptName(int, wchar_t*, int) { return 0; }
 IMultiStateBGLayer* CKVLTinyCore::GetBackgroundLayer() { return nullptr; }
-int CKVLTinyCore::Reserved26() { return 0; }
+int CKVLTinyCore::Reserved26() { return Reserved(*this, L"Reserved26"); }
 IWinControl* CKVLTinyCore::GetWinControl() { return nullptr; }
-int CKVLTinyCore::Reserved28() { return 0; }
-int CKVLTinyCore::Reserved29() { return 0; }
+int CKVLTinyCore::Reserved28() { return Reserved(*this, L"Reserved28"); }
+int CKVLTinyCore::Reserved29() { return Reserved(*this, L"Reserved29"); }
 
 BOOL CKVLTinyCore::HasCapture()
 {
@@ -159,16 +167,16 @@ BOOL CKVLTinyCore::HasFocus()
 
 void CKVLTinyCore::SetLayersAlpha(BYTE) {}
 void CKVLTinyCore::SetLayersVisible(BOOL, BOOL) {}
-int CKVLTinyCore::Reserved34() { return 0; }
-int CKVLTinyCore::Reserved35() { return 0; }
-int CKVLTinyCore::Reserved36() { return 0; }
-int CKVLTinyCore::Reserved37() { return 0; }
-int CKVLTinyCore::Reserved38() { return 0; }
-void CKVLTinyCore::Reserved39(int) {}
-int CKVLTinyCore::Reserved40() { return 0; }
+int CKVLTinyCore::Reserved34() { return Reserved(*this, L"Reserved34"); }
+int CKVLTinyCore::Reserved35() { return Reserved(*this, L"Reserved35"); }
+int CKVLTinyCore::Reserved36() { return Reserved(*this, L"Reserved36"); }
+int CKVLTinyCore::Reserved37() { return Reserved(*this, L"Reserved37"); }
+int CKVLTinyCore::Reserved38() { return Reserved(*this, L"Reserved38"); }
+void CKVLTinyCore::Reserved39(int) { Reserved(*this, L"Reserved39"); }
+int CKVLTinyCore::Reserved40() { return Reserved(*this, L"Reserved40"); }
 BOOL CKVLTinyCore::IsTopMost() { return 0; }
-int CKVLTinyCore::Reserved42() { return 0; }
-void CKVLTinyCore::Reserved43(int) {}
+int CKVLTinyCore::Reserved42() { return Reserved(*this, L"Reserved42"); }
+void CKVLTinyCore::Reserved43(int) { Reserved(*this, L"Reserved43"); }
 
 IControlCore* CKVLTinyCore::SetRoot(BOOL root)
 {
@@ -177,15 +185,16 @@ IControlCore* CKVLTinyCore::SetRoot(BOOL root)
 }
 
 BOOL CKVLTinyCore::IsRoot() { return m_bRoot; }
-int CKVLTinyCore::Reserved46() { return 0; }
-void CKVLTinyCore::Reserved47(int, int, int, int) {}
+int CKVLTinyCore::Reserved46() { return Reserved(*this, L"Reserved46"); }
+void CKVLTinyCore::Reserved47(int, int, int, int) { Reserved(*this, L"Reserved47"); }
 BOOL CKVLTinyCore::IsDragEnabled() { return 0; }
-int CKVLTinyCore::Reserved49(int) { return 0; }
+int CKVLTinyCore::Reserved49(int) { return Reserved(*this, L"Reserved49"); }
 BOOL CKVLTinyCore::IsPinnedOnTop() { return 0; }
 
 void CKVLTinyCore::RefreshLayersVisibility(int fadeMs)
 {
-    CoreWork::RefreshLayersVisibility(Node(), fadeMs);
+    if (m_nHandle != 0)
+        CoreWork::RefreshLayersVisibility(Node(), fadeMs);
 }
 
 void CKVLTinyCore::AddEventListener(int, IUILibEvent2*) {}
@@ -194,7 +203,7 @@ void CKVLTinyCore::DispatchMessageEvent(int, IVariableParam*) {}
 int CKVLTinyCore::FireEvent(int, IVariableParam*, int, const wchar_t*, ...) { return 0; }
 void CKVLTinyCore::CallScriptWithSelf(const char*, const char*, ...) {}
 int CKVLTinyCore::FireEventDefault(int, IVariableParam*, int) { return 0; }
-int CKVLTinyCore::Reserved58(int, int, int) { return 0; }
+int CKVLTinyCore::Reserved58(int, int, int) { return Reserved(*this, L"Reserved58"); }
 
 IControlCore* CKVLTinyCore::SetEventSink(IUIMessageSink* sink)
 {
@@ -206,13 +215,7 @@ IUIMessageSink* CKVLTinyCore::GetEventSink() { return m_pEventSink; }
 
 void CKVLTinyCore::CopyLayerList(LayerList* out)
 {
-    if (!out)
-        return;
-    try {
-        out->insert(out->end(), m_lstLayers.begin(), m_lstLayers.end());
-    } catch (...) {
-        // Out of memory: out keeps what it held.
-    }
+    CoreWork::AppendToHostList(out, m_lstLayers);
 }
 
 // Overrideables -------------------------------------------------------------------
@@ -240,9 +243,10 @@ void CKVLTinyCore::SetProperty(IVariableParam* bag)
     if (!bag)
         return;
     CoreWork::ApplyProperties(*this, bag);
-    // The Alpha value is the fade's end alpha; it stays in the bag.
+    // The Alpha value is the fade's end alpha, the bag's boolean byte as it was
+    // stored; it stays in the bag.
     if (bag->HasBool(PropAlpha)) {
-        const BYTE alpha = static_cast<BYTE>(bag->GetBool(PropAlpha, FALSE));
+        const BYTE alpha = bag->GetBool(PropAlpha, FALSE);
         if (CLayerFade* const fade = EnsureFade())
             fade->SetMaxAlpha(alpha);
     }
@@ -250,7 +254,7 @@ void CKVLTinyCore::SetProperty(IVariableParam* bag)
 
 IControl* CKVLTinyCore::GetParent()
 {
-    return CoreWork::ControlAt(Node(), m_nHandle, &IControlTree::GetParent);
+    return m_nHandle != 0 ? CoreWork::ControlAt(Node(), m_nHandle, &IControlTree::GetParent) : nullptr;
 }
 
 int CKVLTinyCore::GetHandle() { return m_nHandle; }
@@ -260,7 +264,7 @@ RECT* CKVLTinyCore::GetRect(RECT* out, int kind)
     SetRectEmpty(out);
     IControlTree* const tree = Tree();
     ILayerManager* const manager = Manager();
-    if (!tree || !manager)
+    if (!tree || !manager || m_nHandle == 0)
         return out;
     if (kind == 0)
         tree->GetRect(m_nHandle, 0, out);
@@ -272,19 +276,19 @@ RECT* CKVLTinyCore::GetRect(RECT* out, int kind)
 BOOL CKVLTinyCore::IsVisible()
 {
     IControlTree* const tree = Tree();
-    return tree ? tree->IsVisible(m_nHandle) : 0;
+    return tree && m_nHandle != 0 ? tree->IsVisible(m_nHandle) : 0;
 }
 
 BOOL CKVLTinyCore::IsDisabled()
 {
     IControlTree* const tree = Tree();
-    return tree ? tree->IsDisabled(m_nHandle) : 0;
+    return tree && m_nHandle != 0 ? tree->IsDisabled(m_nHandle) : 0;
 }
 
 // The subtree's layers move through each core's MoveLayers, windowed or not.
 int CKVLTinyCore::Move(RECT* rect, int mode)
 {
-    if (rect)
+    if (rect && m_nHandle != 0)
         CoreWork::MoveNode(*this, Node(), *rect, mode, WindowedBy::Nothing);
     return 0;
 }
@@ -302,7 +306,7 @@ void CKVLTinyCore::Show(BOOL show)
 BOOL CKVLTinyCore::IsAncestorOf(int handle)
 {
     IControlTree* const tree = Tree();
-    return tree ? tree->IsAncestorOf(m_nHandle, handle) : 0;
+    return tree && m_nHandle != 0 ? tree->IsAncestorOf(m_nHandle, handle) : 0;
 }
 
 void CKVLTinyCore::Enable(BOOL enable)
@@ -316,15 +320,16 @@ int CKVLTinyCore::Invalidate(int)
     return 0;
 }
 
+// Handle 0 would clear the focus or capture of whichever control holds it.
 void CKVLTinyCore::SetFocus()
 {
-    if (ILayerManager* const manager = Manager())
+    if (ILayerManager* const manager = Manager(); manager && m_nHandle != 0)
         manager->SetFocus(m_nHandle);
 }
 
 int CKVLTinyCore::SetCapture()
 {
-    if (ILayerManager* const manager = Manager())
+    if (ILayerManager* const manager = Manager(); manager && m_nHandle != 0)
         manager->SetCapture(m_nHandle);
     return 0;
 }
@@ -357,22 +362,26 @@ void CKVLTinyCore::BringToTop()
 
 IControl* CKVLTinyCore::GetFirstChild()
 {
-    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetFirstChild);
+    const int handle = GetHandle();
+    return handle != 0 ? CoreWork::ControlAt(Node(), handle, &IControlTree::GetFirstChild) : nullptr;
 }
 
 IControl* CKVLTinyCore::GetLastChild()
 {
-    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetLastChild);
+    const int handle = GetHandle();
+    return handle != 0 ? CoreWork::ControlAt(Node(), handle, &IControlTree::GetLastChild) : nullptr;
 }
 
 IControl* CKVLTinyCore::GetNextSibling()
 {
-    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetNextSibling);
+    const int handle = GetHandle();
+    return handle != 0 ? CoreWork::ControlAt(Node(), handle, &IControlTree::GetNextSibling) : nullptr;
 }
 
 IControl* CKVLTinyCore::GetPrevSibling()
 {
-    return CoreWork::ControlAt(Node(), GetHandle(), &IControlTree::GetPrevSibling);
+    const int handle = GetHandle();
+    return handle != 0 ? CoreWork::ControlAt(Node(), handle, &IControlTree::GetPrevSibling) : nullptr;
 }
 
 // Layer groups: when the first layer of this control's block and the layer before
@@ -380,7 +389,7 @@ IControl* CKVLTinyCore::GetPrevSibling()
 void CKVLTinyCore::SetZOrder(int afterHandle)
 {
     IControlTree* const tree = Tree();
-    if (!tree)
+    if (!tree || m_nHandle == 0)
         return;
     CoreWork::MoveNodeAfter(tree, m_nHandle, afterHandle);
     ILayer* first = FindFirstLayerInTree(m_nHandle);
@@ -404,13 +413,13 @@ void CKVLTinyCore::SetZOrder(int afterHandle)
 int CKVLTinyCore::SendLayerMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result)
 {
     ILayerManager* const manager = Manager();
-    return manager ? manager->SendMessage(msg, wParam, lParam, result, m_nHandle) : 0;
+    return manager && m_nHandle != 0 ? manager->SendMessage(msg, wParam, lParam, result, m_nHandle) : 0;
 }
 
 int CKVLTinyCore::MapPointTo(int toHandle, POINT* pt)
 {
     IControlTree* const tree = Tree();
-    if (!tree || toHandle == -1)
+    if (!tree || !pt || m_nHandle == 0 || toHandle == -1)
         return 0;
     return tree->MapPoint(m_nHandle, toHandle, pt);
 }
@@ -418,12 +427,12 @@ int CKVLTinyCore::MapPointTo(int toHandle, POINT* pt)
 int CKVLTinyCore::GetName(wchar_t* out, int count)
 {
     ILayerManager* const manager = Manager();
-    return manager ? manager->GetName(m_nHandle, out, count) : 0;
+    return manager && m_nHandle != 0 ? manager->GetName(m_nHandle, out, count) : 0;
 }
 
 void CKVLTinyCore::GetFullName(wchar_t* out, int count)
 {
-    if (ILayerManager* const manager = Manager())
+    if (ILayerManager* const manager = Manager(); manager && m_nHandle != 0)
         manager->GetFullName(m_nHandle, out, count);
 }
 
@@ -431,7 +440,7 @@ DWORD CKVLTinyCore::GetLayerValue()
 {
     ILayerManager* const manager = Manager();
     DWORD value = 0;
-    if (manager)
+    if (manager && m_nHandle != 0)
         manager->GetLayerValue(m_nHandle, &value);
     return value;
 }
@@ -440,7 +449,7 @@ HWND CKVLTinyCore::GetHWND()
 {
     IControlTree* const tree = Tree();
     ILayerManager* const manager = Manager();
-    if (!tree || !manager)
+    if (!tree || !manager || m_nHandle == 0)
         return nullptr;
     if (HWND const own = manager->GetHWND(m_nHandle))
         return own;
@@ -457,7 +466,7 @@ void CKVLTinyCore::AddLayer(ILayer* after, ILayer* layer, int x, int y)
     IControlTree* const tree = Tree();
     ILayerManager* const manager = Manager();
     IUILib* const lib = Lib();
-    if (!layer || !m_pLayerHost || !tree || !manager)
+    if (!layer || !m_pLayerHost || !tree || !manager || m_nHandle == 0)
         return;
     // The entry is made first: a layer that could not be listed is never placed.
     try {
@@ -498,7 +507,7 @@ void CKVLTinyCore::AddLayer(ILayer* after, ILayer* layer, int x, int y)
 
 void CKVLTinyCore::MoveLayer(ILayer* layer, int x, int y)
 {
-    if (!layer || !m_pLayerHost || !Tree() || !Manager())
+    if (!layer || !m_pLayerHost || !Tree() || !Manager() || m_nHandle == 0)
         return;
     const POINT origin = CoreWork::LayerOrigin(Node(), m_nHandle);
     m_pLayerHost->MoveLayer(layer, origin.x + x, origin.y + y, 1, 1);
@@ -573,7 +582,7 @@ void CKVLTinyCore::ApplyExtraProperties(IVariableParam*) {}
 
 void CKVLTinyCore::InitDefaults()
 {
-    if (IControlTree* const tree = Tree())
+    if (IControlTree* const tree = Tree(); tree && m_nHandle != 0)
         tree->SetVisible(m_nHandle, 1);
 }
 
@@ -581,7 +590,8 @@ void CKVLTinyCore::InitDefaults()
 
 void CKVLTinyCore::ReleaseInputOnHide()
 {
-    CoreWork::ReleaseInputInside(*this, Node());
+    if (m_nHandle != 0)
+        CoreWork::ReleaseInputInside(*this, Node());
 }
 
 ILayer* CKVLTinyCore::FindFirstLayerInTree(int handle)
@@ -600,7 +610,7 @@ ILayer* CKVLTinyCore::FindLayerBefore(int handle)
 {
     IControlTree* const tree = Tree();
     ILayerManager* const manager = Manager();
-    if (!tree || !manager || manager->GetHWND(handle))
+    if (!tree || !manager || !IsNode(handle) || manager->GetHWND(handle))
         return nullptr;
     for (int sibling = tree->GetPrevSibling(handle); IsNode(sibling); sibling = tree->GetPrevSibling(sibling)) {
         if (manager->GetHWND(sibling))

@@ -15,8 +15,12 @@
 //
 // Ownership: the host context, layer host, update lock, sink, owner and layers are
 // the host's or the control's; the core owns only its lists and its fade.
+//
+// Handle 0 (not registered) is never handed to the host: every operation that would
+// name the own handle does nothing then, as without a host context.
 #pragma once
 
+#include "framework/component/Reports.h"
 #include "framework/core/CoreWork.h"
 #include "framework/tinycore/LayerFade.h"
 
@@ -37,7 +41,8 @@ class CKVLTinyCore : public IControlCore {
 public:
     CKVLTinyCore();
     // Stops and frees the fade, then gives up capture, focus and hover held by the
-    // control or inside it. Layers stay in the layer host and are not told.
+    // control or inside it, without calling into the control. Layers stay in the
+    // layer host and are not told.
     ~CKVLTinyCore();
     CKVLTinyCore(const CKVLTinyCore&) = delete;
     CKVLTinyCore& operator=(const CKVLTinyCore&) = delete;
@@ -156,9 +161,15 @@ public:
     virtual void ApplyExtraProperties(IVariableParam* bag);     // 106
     virtual void InitDefaults();                                // 107
 
+    // Gives up capture, focus and hover held by the control or inside it; the
+    // scaffolding's finalisation runs it while the control is whole.
+    void ReleaseInputOnHide();
+
     // Attributes
     CLayerFade* GetFade() const { return m_pFade.get(); }
     int GetLayerParam() const { return m_nLayerParam; }
+    // The control as reports name it; the reserved slots report their own name.
+    FenceSite ReportSite() const { return FenceSite{Manager(), m_nHandle}; }
 
 protected:
     // Implementation
@@ -169,7 +180,6 @@ protected:
 
     CoreWork::CoreNode Node() const { return CoreWork::NodeOf(m_pUILibInfo, m_nHandle, m_pEventSink); }
 
-    void ReleaseInputOnHide();
     // The walks pass over a node only when the layer manager knows a window for it.
     ILayer* FindFirstLayerInTree(int handle);
     ILayer* FindLastLayerInTree(int handle);
@@ -186,8 +196,8 @@ protected:
     IControl* m_pOwner = nullptr;
     RECT m_rcClip = {};
     BOOL m_bRoot = FALSE;
-    LayerList m_lstLayers;
-    LayerList m_lstLayers2;
+    LayerEntries m_lstLayers;
+    LayerEntries m_lstLayers2;
 };
 
 } // namespace Kavio

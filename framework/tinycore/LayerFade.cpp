@@ -1,6 +1,7 @@
 #include "framework/tinycore/LayerFade.h"
 
 #include "framework/bag/VariableParamHolder.h"
+#include "framework/component/Fence.h"
 
 #include <kavio/ControlCore.h>
 #include <kavio/LayerHost.h>
@@ -28,6 +29,8 @@ int StepFor(BYTE maxAlpha, int intervalMs, unsigned durationMs)
 
 BOOL CLayerFade::Attach(IUILib* uiLib, ILayerManager* layerManager, int handle)
 {
+    if (handle == 0) // not registered: nothing to ask the layer manager about
+        return FALSE;
     m_pUILib = uiLib;
     m_pLayerManager = layerManager;
     IControl* const control = layerManager ? layerManager->GetControl(handle) : nullptr;
@@ -85,7 +88,13 @@ void CLayerFade::Stop()
         m_pClock->RemoveClockListener(this);
 }
 
+// The host clock calls this: nothing may cross back into it.
 void CLayerFade::OnClockTick()
+{
+    Fenced(FenceSite{m_pLayerManager, m_nHandle}, L"OnClockTick", [&] { Tick(); });
+}
+
+void CLayerFade::Tick()
 {
     if (!m_bRunning || !m_pCore)
         return;

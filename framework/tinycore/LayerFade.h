@@ -65,6 +65,8 @@ public:
     BOOL IsFadeIn() const { return m_bFadeIn; }
 
 private:
+    void Tick();
+
     int m_nAlpha = 255;
     int m_nStep = 0;
     BYTE m_byMaxAlpha = 255;

@@ -47,9 +47,9 @@ public:
         LogCall(L"Factory", L"SetHostFlag(%d)", value);
         m_hostFlag = value;
     }
-    void Reserved5() override { LogCall(L"Factory", L"Reserved5()"); }
-    void Reserved6() override { LogCall(L"Factory", L"Reserved6()"); }
-    void Reserved7() override { LogCall(L"Factory", L"Reserved7()"); }
+    void Reserved5() override { LogUnexpected(L"IComponent", 5); }
+    void Reserved6() override { LogUnexpected(L"IComponent", 6); }
+    void Reserved7() override { LogUnexpected(L"IComponent", 7); }
 
     Kavio::IComponent* CreateComponent(int componentId, const wchar_t* settingsPath) override
     {
@@ -92,13 +92,13 @@ public:
         if (settings)
             *settings = on ? &m_settings : nullptr;
     }
-    void Reserved10() override { LogCall(L"Factory", L"Reserved10()"); }
-    void Reserved11() override { LogCall(L"Factory", L"Reserved11()"); }
-    void Reserved12() override { LogCall(L"Factory", L"Reserved12()"); }
-    void Reserved13() override { LogCall(L"Factory", L"Reserved13()"); }
-    void Reserved14() override { LogCall(L"Factory", L"Reserved14()"); }
-    void Reserved15() override { LogCall(L"Factory", L"Reserved15()"); }
-    void Reserved16() override { LogCall(L"Factory", L"Reserved16()"); }
+    void Reserved10() override { LogUnexpected(L"IKavioComponentFactory", 10); }
+    void Reserved11() override { LogUnexpected(L"IKavioComponentFactory", 11); }
+    void Reserved12() override { LogUnexpected(L"IKavioComponentFactory", 12); }
+    void Reserved13() override { LogUnexpected(L"IKavioComponentFactory", 13); }
+    void Reserved14() override { LogUnexpected(L"IKavioComponentFactory", 14); }
+    void Reserved15() override { LogUnexpected(L"IKavioComponentFactory", 15); }
+    void Reserved16() override { LogUnexpected(L"IKavioComponentFactory", 16); }
     int IsManagedComponent(Kavio::IComponent* part) override
     {
         LogCall(L"Factory", L"IsManagedComponent(%ls)", part ? L"part" : L"null");
@@ -108,7 +108,7 @@ public:
             m_kept.push_back(part);
         return 1;
     }
-    void Reserved18() override { LogCall(L"Factory", L"Reserved18()"); }
+    void Reserved18() override { LogUnexpected(L"IKavioComponentFactory", 18); }
     HANDLE RenewLogFile() override
     {
         LogCall(L"Factory", L"RenewLogFile()");

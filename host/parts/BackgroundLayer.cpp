@@ -1,6 +1,6 @@
 // Background layer: nothing (mode 0) or one colour over the whole layer
 // (mode 1), blended at the layer's alpha.
-#include "host/parts/ColorText.h"
+#include "host/ui/ColorText.h"
 #include "host/parts/PartBase.h"
 #include "host/parts/Parts.h"
 
@@ -33,7 +33,7 @@ class CBackgroundLayer final : public TLayerPart<Kavio::IMultiStateBGLayer> {
 public:
     CBackgroundLayer() : TLayerPart(Kavio::CID_MULTISTATE_BG_LAYER, L"BGLayer") {}
 
-    void Reserved25() override { Log(L"Reserved25()"); }
+    void Reserved25() override { LogUnexpected(L"IMultiStateBGLayer", 25); }
     // Reads mode, colour and colour text; the entries stay in the bag.
     void SetProperties(Kavio::IVariableParam* bag) override
     {

@@ -19,15 +19,22 @@ public:
         if (listener && std::find(m_listeners.begin(), m_listeners.end(), listener) == m_listeners.end())
             m_listeners.push_back(listener);
     }
-    void RemoveDrawListener(Kavio::ICustomDrawLayerEvent* listener) override
+    int RemoveDrawListener(Kavio::ICustomDrawLayerEvent* listener) override
     {
         LogCall(Name(), L"RemoveDrawListener(%ls)", listener ? L"listener" : L"null");
-        m_listeners.erase(std::remove(m_listeners.begin(), m_listeners.end(), listener), m_listeners.end());
+        auto it = std::find(m_listeners.begin(), m_listeners.end(), listener);
+        if (!listener || it == m_listeners.end())
+            return 0;
+        m_listeners.erase(it);
+        return 1;
     }
-    void SetSize(int width, int height) override
+    int SetSize(int width, int height) override
     {
         LogCall(Name(), L"SetSize(%d,%d)", width, height);
+        if (width < 0 || height < 0)
+            return 0;
         SetSizeOf(width, height);
+        return 1;
     }
 
 private:

@@ -44,9 +44,9 @@ public:
         if (bag && bag->HasString(Kavio::PROP_IMAGE))
             Load(bag->GetStringPtr(Kavio::PROP_IMAGE));
     }
-    void Reserved27() override { Log(L"Reserved27()"); }
-    void Reserved28() override { Log(L"Reserved28()"); }
-    void Reserved29() override { Log(L"Reserved29()"); }
+    void Reserved27() override { LogUnexpected(L"IVornImageBox", 27); }
+    void Reserved28() override { LogUnexpected(L"IVornImageBox", 28); }
+    void Reserved29() override { LogUnexpected(L"IVornImageBox", 29); }
     void SetDisplaySize(int mode, int width, int height) override
     {
         LogCall(Name(), L"SetDisplaySize(%d,%d,%d)", mode, width, height);
@@ -55,27 +55,27 @@ public:
         m_displayHeight = height;
         Resize();
     }
-    void Reserved31() override { Log(L"Reserved31()"); }
-    void Reserved32() override { Log(L"Reserved32()"); }
-    void Reserved33() override { Log(L"Reserved33()"); }
-    void Reserved34() override { Log(L"Reserved34()"); }
-    void Reserved35() override { Log(L"Reserved35()"); }
-    void Reserved36() override { Log(L"Reserved36()"); }
-    void Reserved37() override { Log(L"Reserved37()"); }
-    void Reserved38() override { Log(L"Reserved38()"); }
-    void Reserved39() override { Log(L"Reserved39()"); }
-    void Reserved40() override { Log(L"Reserved40()"); }
-    void Reserved41() override { Log(L"Reserved41()"); }
-    void Reserved42() override { Log(L"Reserved42()"); }
-    void Reserved43() override { Log(L"Reserved43()"); }
-    void Reserved44() override { Log(L"Reserved44()"); }
-    void Reserved45() override { Log(L"Reserved45()"); }
-    void Reserved46() override { Log(L"Reserved46()"); }
-    void Reserved47() override { Log(L"Reserved47()"); }
-    void Reserved48() override { Log(L"Reserved48()"); }
-    void Reserved49() override { Log(L"Reserved49()"); }
-    void Reserved50() override { Log(L"Reserved50()"); }
-    void Reserved51() override { Log(L"Reserved51()"); }
+    void Reserved31() override { LogUnexpected(L"IVornImageBox", 31); }
+    void Reserved32() override { LogUnexpected(L"IVornImageBox", 32); }
+    void Reserved33() override { LogUnexpected(L"IVornImageBox", 33); }
+    void Reserved34() override { LogUnexpected(L"IVornImageBox", 34); }
+    void Reserved35() override { LogUnexpected(L"IVornImageBox", 35); }
+    void Reserved36() override { LogUnexpected(L"IVornImageBox", 36); }
+    void Reserved37() override { LogUnexpected(L"IVornImageBox", 37); }
+    void Reserved38() override { LogUnexpected(L"IVornImageBox", 38); }
+    void Reserved39() override { LogUnexpected(L"IVornImageBox", 39); }
+    void Reserved40() override { LogUnexpected(L"IVornImageBox", 40); }
+    void Reserved41() override { LogUnexpected(L"IVornImageBox", 41); }
+    void Reserved42() override { LogUnexpected(L"IVornImageBox", 42); }
+    void Reserved43() override { LogUnexpected(L"IVornImageBox", 43); }
+    void Reserved44() override { LogUnexpected(L"IVornImageBox", 44); }
+    void Reserved45() override { LogUnexpected(L"IVornImageBox", 45); }
+    void Reserved46() override { LogUnexpected(L"IVornImageBox", 46); }
+    void Reserved47() override { LogUnexpected(L"IVornImageBox", 47); }
+    void Reserved48() override { LogUnexpected(L"IVornImageBox", 48); }
+    void Reserved49() override { LogUnexpected(L"IVornImageBox", 49); }
+    void Reserved50() override { LogUnexpected(L"IVornImageBox", 50); }
+    void Reserved51() override { LogUnexpected(L"IVornImageBox", 51); }
     int SetImageEx(int a, int b) override
     {
         const auto* path = reinterpret_cast<const wchar_t*>(static_cast<INT_PTR>(a));

@@ -58,9 +58,9 @@ public:
         LogCall(m_name.c_str(), L"SetHostFlag(%d)", value);
         m_hostFlag = value;
     }
-    void Reserved5() override { Log(L"Reserved5()"); }
-    void Reserved6() override { Log(L"Reserved6()"); }
-    void Reserved7() override { Log(L"Reserved7()"); }
+    void Reserved5() override { LogUnexpected(L"IComponent", 5); }
+    void Reserved6() override { LogUnexpected(L"IComponent", 6); }
+    void Reserved7() override { LogUnexpected(L"IComponent", 7); }
 
     const wchar_t* Name() const { return m_name.c_str(); }
 
@@ -80,7 +80,7 @@ class TLayerPart : public TComponentPart<I> {
 public:
     using TComponentPart<I>::TComponentPart;
 
-    void LayerReserved0() override { this->Log(L"LayerReserved0()"); }
+    void LayerReserved0() override { LogUnexpected(L"ILayer", 0); }
     void Draw(Kavio::IUICanvas* surface, int x, int y) override
     {
         LogCall(this->Name(), L"Draw(%d,%d)", x, y);
@@ -100,8 +100,8 @@ public:
         this->Log(L"GetHeight()");
         return m_height;
     }
-    void LayerReserved4() override { this->Log(L"LayerReserved4()"); }
-    void LayerReserved5() override { this->Log(L"LayerReserved5()"); }
+    void LayerReserved4() override { LogUnexpected(L"ILayer", 4); }
+    void LayerReserved5() override { LogUnexpected(L"ILayer", 5); }
     void SetAlpha(BYTE alpha) override
     {
         LogCall(this->Name(), L"SetAlpha(%d)", alpha);
@@ -112,7 +112,7 @@ public:
         this->Log(L"IsVisible()");
         return m_visible;
     }
-    void LayerReserved8() override { this->Log(L"LayerReserved8()"); }
+    void LayerReserved8() override { LogUnexpected(L"ILayer", 8); }
     void SetVisible(BOOL show) override
     {
         LogCall(this->Name(), L"SetVisible(%d)", show);
@@ -135,25 +135,25 @@ public:
         m_clip = *clip;
         m_hasClip = true;
     }
-    void LayerReserved13() override { this->Log(L"LayerReserved13()"); }
-    void LayerReserved14() override { this->Log(L"LayerReserved14()"); }
-    void LayerReserved15() override { this->Log(L"LayerReserved15()"); }
-    void LayerReserved16() override { this->Log(L"LayerReserved16()"); }
-    void LayerReserved17() override { this->Log(L"LayerReserved17()"); }
-    void LayerReserved18() override { this->Log(L"LayerReserved18()"); }
+    void LayerReserved13() override { LogUnexpected(L"ILayer", 13); }
+    void LayerReserved14() override { LogUnexpected(L"ILayer", 14); }
+    void LayerReserved15() override { LogUnexpected(L"ILayer", 15); }
+    void LayerReserved16() override { LogUnexpected(L"ILayer", 16); }
+    void LayerReserved17() override { LogUnexpected(L"ILayer", 17); }
+    void LayerReserved18() override { LogUnexpected(L"ILayer", 18); }
     int GetOrderFlags() override
     {
         this->Log(L"GetOrderFlags()");
         return 0;
     }
-    void LayerReserved20() override { this->Log(L"LayerReserved20()"); }
+    void LayerReserved20() override { LogUnexpected(L"ILayer", 20); }
     int GetOrderFlags2() override
     {
         this->Log(L"GetOrderFlags2()");
         return 0;
     }
-    void LayerReserved22() override { this->Log(L"LayerReserved22()"); }
-    void LayerReserved23() override { this->Log(L"LayerReserved23()"); }
+    void LayerReserved22() override { LogUnexpected(L"ILayer", 22); }
+    void LayerReserved23() override { LogUnexpected(L"ILayer", 23); }
     void SetOwnerCore(Kavio::IControlCore* core) override { this->Log(core ? L"SetOwnerCore(core)" : L"SetOwnerCore(null)"); }
 
 protected:

@@ -1,6 +1,6 @@
 // Property parser: turns a "Background" colour text into the background
 // layer's typed entries.
-#include "host/parts/ColorText.h"
+#include "host/ui/ColorText.h"
 #include "host/parts/PartBase.h"
 #include "host/parts/Parts.h"
 

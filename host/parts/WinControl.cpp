@@ -1,10 +1,10 @@
 // Window control: a real Win32 window with the layer host and update lock
 // that the control and its children draw into. The window paints the layer
 // host's surface; the layer host repaints when its outermost Unlock returns.
-// The message sink, and the tie of the window to the control's handle, are
-// the current stand-in host's (none without a host). The tie starts at
-// AttachHandle, before the window exists: the control's layers belong to this
-// layer host from then on.
+// The message sink, the clock, the routing of the window's input and the tie
+// of the window to the control's handle are the current stand-in host's (none
+// without a host). The tie starts at AttachHandle, before the window exists:
+// the control's layers belong to this layer host from then on.
 #include "host/parts/PartBase.h"
 #include "host/parts/Parts.h"
 
@@ -61,6 +61,10 @@ public:
     CWinControl()
         : TComponentPart(Kavio::CID_WIN_CONTROL, L"WinControl"), m_host((std::wstring(Name()) + L"Host").c_str(), 1, 1)
     {
+        m_host.SetClockSource([] {
+            Host* host = Host::Current();
+            return host ? host->AvailableClock() : nullptr;
+        });
     }
     ~CWinControl() override { Untie(); }
 
@@ -126,7 +130,7 @@ public:
         m_host.Paint();
         return m_window && InvalidateRect(m_window.get(), nullptr, erase ? TRUE : FALSE) ? 1 : 0;
     }
-    void Reserved15() override { Log(L"Reserved15()"); }
+    void Reserved15() override { LogUnexpected(L"IWinControl", 15); }
     Kavio::ILayerHost* GetLayerHost() override
     {
         Log(L"GetLayerHost()");
@@ -152,7 +156,7 @@ public:
         if (m_window)
             ::SetFocus(m_window.get());
     }
-    void Reserved20() override { Log(L"Reserved20()"); }
+    void Reserved20() override { LogUnexpected(L"IWinControl", 20); }
     void SetCapture() override
     {
         Log(L"SetCapture()");
@@ -178,8 +182,8 @@ public:
         Log(L"UpdateBackground()");
         m_host.Paint();
     }
-    void Reserved25() override { Log(L"Reserved25()"); }
-    void Reserved26() override { Log(L"Reserved26()"); }
+    void Reserved25() override { LogUnexpected(L"IWinControl", 25); }
+    void Reserved26() override { LogUnexpected(L"IWinControl", 26); }
     Kavio::IUIMessageSink* GetMessageSink() override
     {
         Log(L"GetMessageSink()");
@@ -211,6 +215,10 @@ private:
                 SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
             }
             auto* self = reinterpret_cast<CWinControl*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+            Host* host = self ? Host::Current() : nullptr;
+            LRESULT answer = 0;
+            if (host && host->RouteInput(window, message, wParam, lParam, &answer))
+                return answer;
             if (self && message == WM_PAINT) {
                 PAINTSTRUCT paint{};
                 HDC dc = BeginPaint(window, &paint);

@@ -36,7 +36,7 @@ std::wstring Describe(const ScriptArgument& argument)
 
 void CHostLogger::Reserved0()
 {
-    LogCall(L"Logger", L"Reserved0()");
+    LogUnexpected(L"IHostLogger", 0);
 }
 
 int CHostLogger::GetLevel()
@@ -51,11 +51,11 @@ void CHostLogger::Log(const wchar_t* text, int level)
     m_lines.push_back(LoggedLine{level, text ? text : L""});
 }
 
-void CScriptDispatcher::Reserved0() { LogCall(L"Script", L"Reserved0()"); }
-void CScriptDispatcher::Reserved1() { LogCall(L"Script", L"Reserved1()"); }
-void CScriptDispatcher::Reserved2() { LogCall(L"Script", L"Reserved2()"); }
-void CScriptDispatcher::Reserved3() { LogCall(L"Script", L"Reserved3()"); }
-void CScriptDispatcher::Reserved4() { LogCall(L"Script", L"Reserved4()"); }
+void CScriptDispatcher::Reserved0() { LogUnexpected(L"IScriptDispatcher", 0); }
+void CScriptDispatcher::Reserved1() { LogUnexpected(L"IScriptDispatcher", 1); }
+void CScriptDispatcher::Reserved2() { LogUnexpected(L"IScriptDispatcher", 2); }
+void CScriptDispatcher::Reserved3() { LogUnexpected(L"IScriptDispatcher", 3); }
+void CScriptDispatcher::Reserved4() { LogUnexpected(L"IScriptDispatcher", 4); }
 
 void CScriptDispatcher::CallScript(const char* function, const char* format, va_list* args)
 {
@@ -67,14 +67,14 @@ void CScriptDispatcher::CallScript(const char* function, const char* format, va_
         } else if (*letter == 'i') {
             argument.number = va_arg(*args, int);
         } else if (*letter == 'b') {
-            argument.number = va_arg(*args, int) ? 1 : 0; // a bool travels promoted to int
+            argument.number = va_arg(*args, int) ? 1 : 0; // a BOOL: one 32-bit word
         } else if (*letter == 's') {
             const char* text = va_arg(*args, const char*);
             argument.text = text ? text : "";
         } else if (letter[0] == '>' && letter[1] == 'b') {
-            bool* result = va_arg(*args, bool*);
+            BOOL* result = va_arg(*args, BOOL*); // a 32-bit BOOL, as a real host writes it
             if (result)
-                *result = m_result;
+                *result = m_result ? TRUE : FALSE;
             call.askedResult = true;
             break;
         } else {

@@ -259,17 +259,19 @@ int ControlTree::SetRect(int handle, const RECT* rect, int reserved)
     return 1;
 }
 
-RECT* ControlTree::GetRect(int handle, int mode, RECT* out)
+BOOL ControlTree::GetRect(int handle, int mode, RECT* out)
 {
     LogCall(kObject, L"GetRect(%d,%d)", handle, mode);
     if (!out)
-        return nullptr;
+        return FALSE;
     *out = RectOf(handle);
-    if (mode != 0 && Has(handle)) {
+    if (!Has(handle))
+        return FALSE;
+    if (mode != 0) {
         POINT origin = OriginInRoot(handle);
         OffsetRect(out, origin.x - out->left, origin.y - out->top);
     }
-    return out;
+    return TRUE;
 }
 
 int ControlTree::MapRect(int from, int to, RECT* rect)
@@ -332,6 +334,27 @@ int ControlTree::NodeFlag2(int handle) const
     return node ? node->flag2 : 0;
 }
 
+const std::vector<int>& ControlTree::ChildrenOf(int handle) const
+{
+    static const std::vector<int> none;
+    if (handle == 0)
+        return m_roots;
+    const Node* node = Find(handle);
+    return node ? node->children : none;
+}
+
+bool ControlTree::VisibleFlag(int handle) const
+{
+    const Node* node = Find(handle);
+    return node && node->visible;
+}
+
+bool ControlTree::DisabledFlag(int handle) const
+{
+    const Node* node = Find(handle);
+    return node && node->disabled;
+}
+
 std::vector<int> ControlTree::Subtree(int handle) const
 {
     std::vector<int> out;
@@ -344,6 +367,16 @@ std::vector<int> ControlTree::Subtree(int handle) const
         out.insert(out.end(), below.begin(), below.end());
     }
     return out;
+}
+
+bool ControlTree::IsShown(int handle) const
+{
+    if (!Has(handle))
+        return false;
+    for (const Node* node = Find(handle); node; node = Find(node->parent))
+        if (!node->visible)
+            return false;
+    return true;
 }
 
 void ControlTree::Remove(int handle)

@@ -6,6 +6,8 @@
 
 #include <kavio/ControlTree.h>
 
+#include "host/log/CallLog.h"
+
 #include <functional>
 #include <map>
 #include <vector>
@@ -17,28 +19,28 @@ public:
     // `screenOrigin` answers where the window's (0, 0) lies on the screen.
     explicit ControlTree(std::function<POINT()> screenOrigin);
 
-    void TreeReserved0() override {}
-    void TreeReserved1() override {}
-    void TreeReserved2() override {}
-    void TreeReserved3() override {}
-    void TreeReserved4() override {}
-    void TreeReserved5() override {}
-    void TreeReserved6() override {}
-    void TreeReserved7() override {}
-    void TreeReserved8() override {}
+    void TreeReserved0() override { LogUnexpected(L"IControlTree", 0); }
+    void TreeReserved1() override { LogUnexpected(L"IControlTree", 1); }
+    void TreeReserved2() override { LogUnexpected(L"IControlTree", 2); }
+    void TreeReserved3() override { LogUnexpected(L"IControlTree", 3); }
+    void TreeReserved4() override { LogUnexpected(L"IControlTree", 4); }
+    void TreeReserved5() override { LogUnexpected(L"IControlTree", 5); }
+    void TreeReserved6() override { LogUnexpected(L"IControlTree", 6); }
+    void TreeReserved7() override { LogUnexpected(L"IControlTree", 7); }
+    void TreeReserved8() override { LogUnexpected(L"IControlTree", 8); }
     int AddRootNode(int handle, RECT rect) override;
     int AddChildNode(int parent, int handle, RECT rect) override;
     int InsertFirstChildNode(int parent, int handle, RECT rect) override;
     int InsertChildNodeAfter(int parent, int sibling, int handle, RECT rect) override;
     int SetParent(int handle, int parent) override;
-    void TreeReserved14() override {}
+    void TreeReserved14() override { LogUnexpected(L"IControlTree", 14); }
     int MoveToTop(int handle) override;
     int MoveAfter(int handle, int after) override;
-    void TreeReserved17() override {}
-    void TreeReserved18() override {}
+    void TreeReserved17() override { LogUnexpected(L"IControlTree", 17); }
+    void TreeReserved18() override { LogUnexpected(L"IControlTree", 18); }
     int GetRoot() override;
-    void TreeReserved20() override {}
-    void TreeReserved21() override {}
+    void TreeReserved20() override { LogUnexpected(L"IControlTree", 20); }
+    void TreeReserved21() override { LogUnexpected(L"IControlTree", 21); }
     int GetParent(int handle) override;
     int GetLastChild(int handle) override;
     int GetFirstChild(int handle) override;
@@ -48,21 +50,21 @@ public:
     BOOL IsVisible(int handle) override;
     BOOL IsSelfVisible(int handle) override;
     BOOL IsDisabled(int handle) override;
-    void TreeReserved31() override {}
-    void TreeReserved32() override {}
+    void TreeReserved31() override { LogUnexpected(L"IControlTree", 31); }
+    void TreeReserved32() override { LogUnexpected(L"IControlTree", 32); }
     int SetVisible(int handle, BOOL visible) override;
     int SetDisabled(int handle, BOOL disabled) override;
     int SetNodeFlag(int handle, int value) override;
     int SetNodeFlag2(int handle, int value) override;
-    void TreeReserved37() override {}
+    void TreeReserved37() override { LogUnexpected(L"IControlTree", 37); }
     int SetRect(int handle, const RECT* rect, int reserved) override;
-    void TreeReserved39() override {}
-    RECT* GetRect(int handle, int mode, RECT* out) override;
-    void TreeReserved41() override {}
-    void TreeReserved42() override {}
-    void TreeReserved43() override {}
-    void TreeReserved44() override {}
-    void TreeReserved45() override {}
+    void TreeReserved39() override { LogUnexpected(L"IControlTree", 39); }
+    BOOL GetRect(int handle, int mode, RECT* out) override;
+    void TreeReserved41() override { LogUnexpected(L"IControlTree", 41); }
+    void TreeReserved42() override { LogUnexpected(L"IControlTree", 42); }
+    void TreeReserved43() override { LogUnexpected(L"IControlTree", 43); }
+    void TreeReserved44() override { LogUnexpected(L"IControlTree", 44); }
+    void TreeReserved45() override { LogUnexpected(L"IControlTree", 45); }
     int MapRect(int from, int to, RECT* rect) override;
     int MapPoint(int from, int to, POINT* point) override;
     BOOL IsSelfDisabled(int handle) override;
@@ -75,8 +77,14 @@ public:
     int NodeFlag(int handle) const;
     int NodeFlag2(int handle) const;
     const std::vector<int>& Roots() const { return m_roots; }
+    // The node's children in order (0: the roots); empty for an unknown handle.
+    const std::vector<int>& ChildrenOf(int handle) const;
+    bool VisibleFlag(int handle) const;  // the node's own flag; false when unknown
+    bool DisabledFlag(int handle) const; // the node's own flag; false when unknown
     // The node's descendants, depth first; empty for an unknown handle.
     std::vector<int> Subtree(int handle) const;
+    // The node and all its ancestors are visible.
+    bool IsShown(int handle) const;
     // Drops the node and its subtree (the host destroys a control).
     void Remove(int handle);
 

@@ -1,9 +1,10 @@
 // A whole stand-in host in one object: control tree, layer manager, UI
-// library, cursor manager, event hub, message sink, clock and the root
-// window's layer host, tied together by one UILibInfo that a control receives
-// in property 0x300009. Every service records the calls it receives in the
-// call log. Windowless by default; CreateRootWindow adds a real window that
-// shows the root surface.
+// library (with the host's own controls and layouts), cursor manager, event
+// hub, message sink, clock and the root window's layer host, tied together
+// by one UILibInfo that a control receives in property 0x300009. Every
+// service records the calls it receives in the call log. Windowless by
+// default; CreateRootWindow adds a real window that shows the root surface
+// and routes its input to the controls.
 #pragma once
 
 #include <windows.h>
@@ -39,8 +40,8 @@ public:
     UIClock& Clock();
 
     // Pointer input. The cursor position is the host's own (screen
-    // coordinates, initially far outside any window) unless the system
-    // cursor is used.
+    // coordinates, initially far outside any window; routed mouse messages
+    // move it) unless the system cursor is used. SetHover sends no message.
     void SetCursorPos(POINT screen);
     void UseSystemCursor(bool use);
     void SetHover(int handle);
@@ -58,7 +59,11 @@ public:
     // Set-up
     void SetScriptContext(void* context);
     void SetRefuseRegistration(bool refuse);
-    void SetClockAvailable(bool available); // false: layer hosts answer no clock
+    // false: every layer host (the root one and the window controls') answers
+    // no clock.
+    void SetClockAvailable(bool available);
+    // The clock that layer hosts answer: Clock(), or null while unavailable.
+    Kavio::IUIClock* AvailableClock();
     void SetScreenOrigin(POINT origin);    // windowless hosts only
     // A window control attaching itself to the control `handle`: from then on
     // the control's layers sit at (0, 0) of that window control's layer host,
@@ -69,26 +74,25 @@ public:
     // The host most recently made and still alive, or null: for host parts,
     // which the factory creates without a host context.
     static Host* Current();
-    // Drops a control from the layer manager and the tree, with its subtree.
+    // Drops a control the host did not make from the layer manager, the
+    // tree and the listeners, with its subtree.
     void RemoveControl(int handle);
 
-    // Child controls by component type, from a control module that exports
-    // CreateComponent(int id, unsigned creator id) as KVLCustom.dll does. The
-    // module stays loaded until the host goes; a second load is refused.
+    // The control module whose components IUILib::CreateChild and layouts
+    // make: a DLL that exports CreateComponent(int id, unsigned creator id)
+    // as KVLCustom.dll does (and GetSelfDescription, for the property names
+    // of layouts). It stays loaded until the host goes; a second load is
+    // refused.
     BOOL LoadControlModule(const wchar_t* path);
     HMODULE ControlModule() const;
-    // Creates the component, hands it one bag with a copy of `properties`
-    // (may be null) plus the host context (0x300009), the parent handle
-    // (0x300063) and the name (5), then calls Create(0, window that shows the
-    // parent). Answers the control's handle; 0 when there is no module, no
-    // component, or the control did not register (it is then released).
-    int CreateChild(unsigned componentId, Kavio::IVariableParam* properties, const wchar_t* name, int parent);
-    // Releases a child made by CreateChild and, first, the children made
-    // below it; then drops their nodes. Other handles are ignored.
-    void DestroyChild(int handle);
-    // The first control below `parent` (0: anywhere) with that registered
-    // name, depth first in child order; 0 when none.
-    int FindChildByName(int parent, const wchar_t* name);
+    // Where relative layout files are read (default: the folder of the
+    // process's executable).
+    void SetLayoutFolder(const wchar_t* folder);
+
+    // Real input (InputRouter.h): the root window and every window control's
+    // window hand their messages here first. TRUE when the host took the
+    // message for its controls; *result is then the window's answer.
+    BOOL RouteInput(HWND window, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
 
     // A real top-level window whose client area shows the root surface; the
     // host destroys it. Answers 0 when it cannot be made (no display).

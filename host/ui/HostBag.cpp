@@ -1,5 +1,7 @@
 #include "host/ui/HostBag.h"
 
+#include "host/log/CallLog.h"
+
 #include <cwchar>
 #include <map>
 #include <string>
@@ -18,12 +20,12 @@ public:
     void Release(int) override { delete this; }
     int GetHostFlag() override { return m_hostFlag; }
     void SetHostFlag(int value) override { m_hostFlag = value; }
-    void Reserved5() override {}
-    void Reserved6() override {}
-    void Reserved7() override {}
+    void Reserved5() override { LogUnexpected(L"IComponent", 5); }
+    void Reserved6() override { LogUnexpected(L"IComponent", 6); }
+    void Reserved7() override { LogUnexpected(L"IComponent", 7); }
 
     int SetFloat(unsigned id, float value) override { m_floats[id] = value; return 1; }
-    int SetBool(unsigned id, bool value) override { m_bools[id] = value; return 1; }
+    int SetBool(unsigned id, Kavio::BagBool value) override { m_bools[id] = value; return 1; }
     int SetDword(unsigned id, unsigned value) override { m_dwords[id] = value; return 1; }
     int SetString(unsigned id, const wchar_t* text) override
     {
@@ -34,7 +36,7 @@ public:
     }
     int SetInt(unsigned id, int value) override { m_ints[id] = value; return 1; }
     int GetInt(unsigned id, int remove) override { return Take(m_ints, id, remove); }
-    bool GetBool(unsigned id, int remove) override { return Take(m_bools, id, remove); }
+    Kavio::BagBool GetBool(unsigned id, int remove) override { return Take(m_bools, id, remove); }
     unsigned GetDword(unsigned id, int remove) override { return Take(m_dwords, id, remove); }
     float GetFloat(unsigned id, int remove) override { return Take(m_floats, id, remove); }
     // Copies only when the text fits with its terminator; removes only what it copied.
@@ -111,7 +113,7 @@ public:
     int SetValue(unsigned id, int value) override { return SetInt(id, value); }
     int SetValue(unsigned id, const wchar_t* text) override { return SetString(id, text); }
     int SetValue(unsigned id, unsigned value) override { return SetDword(id, value); }
-    int SetValue(unsigned id, bool value) override { return SetBool(id, value); }
+    int SetValue(unsigned id, Kavio::BagBool value) override { return SetBool(id, value); }
     int SetValue(unsigned id, float value) override { return SetFloat(id, value); }
     void SetFlags(unsigned id, unsigned bits, int set) override
     {
@@ -145,8 +147,8 @@ public:
     }
     int FirstDword(unsigned* id, unsigned* value) override { return First(m_dwords, m_dwordPos, id, value); }
     int NextDword(unsigned* id, unsigned* value) override { return Next(m_dwords, m_dwordPos, id, value); }
-    int FirstBool(unsigned* id, bool* value) override { return First(m_bools, m_boolPos, id, value); }
-    int NextBool(unsigned* id, bool* value) override { return Next(m_bools, m_boolPos, id, value); }
+    int FirstBool(unsigned* id, Kavio::BagBool* value) override { return First(m_bools, m_boolPos, id, value); }
+    int NextBool(unsigned* id, Kavio::BagBool* value) override { return Next(m_bools, m_boolPos, id, value); }
     int FirstFloat(unsigned* id, float* value) override { return First(m_floats, m_floatPos, id, value); }
     int NextFloat(unsigned* id, float* value) override { return Next(m_floats, m_floatPos, id, value); }
     const wchar_t* GetStringPtr(unsigned id) override
@@ -212,13 +214,13 @@ private:
     std::map<unsigned, int> m_ints;
     std::map<unsigned, std::wstring> m_strings;
     std::map<unsigned, unsigned> m_dwords;
-    std::map<unsigned, bool> m_bools;
+    std::map<unsigned, Kavio::BagBool> m_bools;
     std::map<unsigned, float> m_floats;
     std::map<unsigned, unsigned> m_flags;
     std::map<unsigned, int>::iterator m_intPos = m_ints.end();
     std::map<unsigned, std::wstring>::iterator m_stringPos = m_strings.end();
     std::map<unsigned, unsigned>::iterator m_dwordPos = m_dwords.end();
-    std::map<unsigned, bool>::iterator m_boolPos = m_bools.end();
+    std::map<unsigned, Kavio::BagBool>::iterator m_boolPos = m_bools.end();
     std::map<unsigned, float>::iterator m_floatPos = m_floats.end();
 };
 

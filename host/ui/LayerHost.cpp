@@ -17,7 +17,7 @@ unsigned Id(const void* p)
 LayerHost::LayerHost(const wchar_t* name, int width, int height)
     : m_name(name ? name : L"LayerHost")
     , m_lockName(m_name + L"Lock")
-    , m_canvas(width, height)
+    , m_canvas(width, height, 0xFFFFFFFF, (m_name + L"Canvas").c_str())
 {
 }
 
@@ -90,7 +90,7 @@ int LayerHost::ReorderLayers(Kavio::ILayer* first, int count, Kavio::ILayer* bef
 Kavio::IUIClock* LayerHost::GetClock()
 {
     LogCall(m_name.c_str(), L"GetClock()");
-    return m_clock;
+    return m_clockSource ? m_clockSource() : nullptr;
 }
 
 int LayerHost::GetLayerGroup(Kavio::ILayer* layer)

@@ -4,6 +4,7 @@
 #include <kavio/VariableParam.h>
 
 #include "host/log/CallLog.h"
+#include "host/ui/EventRouter.h"
 #include "host/ui/HostBag.h"
 
 #include <algorithm>
@@ -83,7 +84,14 @@ int LayerManager::GetFullName(int handle, wchar_t* out, int count)
 void LayerManager::SetFocus(int handle)
 {
     LogCall(kObject, L"SetFocus(%d)", handle);
+    const int old = m_focus;
+    if (old == handle)
+        return;
     m_focus = handle;
+    if (old)
+        Deliver(WM_KILLFOCUS, static_cast<WPARAM>(handle), 0, old);
+    if (handle && m_focus == handle) // the loser may have moved the focus on
+        Deliver(WM_SETFOCUS, static_cast<WPARAM>(old), 0, handle);
 }
 
 int LayerManager::GetFocus()
@@ -104,31 +112,58 @@ int LayerManager::GetCapture()
     return m_capture;
 }
 
+// The host listeners hear the event before the call returns, with the
+// control's own bag.
 void LayerManager::NotifyEvent(int handle, Kavio::IVariableParam* args)
 {
     if (args && args->HasInt(4))
         LogCall(kObject, L"NotifyEvent(%d,0x%X)", handle, static_cast<unsigned>(args->GetInt(4, 0)));
     else
         LogCall(kObject, L"NotifyEvent(%d,%ls)", handle, args ? L"-" : L"null");
+    if (m_events && Find(handle))
+        m_events->Deliver(handle, args);
 }
 
-// The core sees the message first (HandleMessage), then as a UI event
-// (DispatchMessageEvent), so listeners of UI messages see it whether or not
-// the control handled it. *result is left to the core.
+// *result is left to the core.
 int LayerManager::SendMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result, int handle)
 {
     LogCall(kObject, L"SendMessage(0x%04X,%u,%ld,%d)", msg, static_cast<unsigned>(wParam),
             static_cast<long>(lParam), handle);
+    (void)result;
+    return Deliver(msg, wParam, lParam, handle);
+}
+
+int LayerManager::SetScrollable(int handle, BOOL scrollable)
+{
+    LogCall(kObject, L"SetScrollable(%d,%d)", handle, scrollable);
+    auto it = m_entries.find(handle);
+    if (it == m_entries.end())
+        return 0;
+    it->second.scrollable = scrollable != FALSE;
+    return 1;
+}
+
+// The core sees the message first (HandleMessage), then as a UI event
+// (DispatchMessageEvent), so listeners of UI messages see it whether or not
+// the control handled it. A handler may have the control destroyed: the
+// second step needs the handle still registered with the same core.
+int LayerManager::Deliver(UINT msg, WPARAM wParam, LPARAM lParam, int handle)
+{
     Kavio::IControlCore* core = CoreOf(handle);
     if (!core)
         return 0;
-    UniqueBag bag(NewBag());
-    bag->SetInt(0, static_cast<int>(msg));
-    bag->SetDword(1, static_cast<unsigned>(wParam));
-    bag->SetDword(2, static_cast<unsigned>(lParam));
-    BOOL handled = core->HandleMessage(bag.get());
-    core->DispatchMessageEvent(static_cast<int>(msg), bag.get());
-    (void)result;
+    UniqueBag bag;
+    try {
+        bag.reset(NewBag());
+        bag->SetInt(0, static_cast<int>(msg));
+        bag->SetDword(1, static_cast<unsigned>(wParam));
+        bag->SetDword(2, static_cast<unsigned>(lParam));
+    } catch (...) {
+        return 0; // out of memory: the control is not told, nothing escapes to the caller
+    }
+    const BOOL handled = core->HandleMessage(bag.get());
+    if (CoreOf(handle) == core)
+        core->DispatchMessageEvent(static_cast<int>(msg), bag.get());
     return handled ? 1 : 0;
 }
 
@@ -248,6 +283,22 @@ bool LayerManager::HasOwnWindow(int handle) const
 {
     const Entry* e = Find(handle);
     return e && e->ownWindow;
+}
+
+bool LayerManager::IsScrollable(int handle) const
+{
+    const Entry* e = Find(handle);
+    return e && e->scrollable;
+}
+
+int LayerManager::HandleOfWindow(HWND window) const
+{
+    if (!window)
+        return 0;
+    for (const auto& entry : m_entries)
+        if (entry.second.ownWindow && entry.second.window == window)
+            return entry.first;
+    return 0;
 }
 
 void LayerManager::Unregister(int handle)

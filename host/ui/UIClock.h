@@ -8,6 +8,7 @@
 
 #include <kavio/UIClock.h>
 
+#include "host/log/CallLog.h"
 #include "host/log/HostExport.h"
 
 #include <vector>
@@ -21,15 +22,15 @@ public:
     UIClock(const UIClock&) = delete;
     UIClock& operator=(const UIClock&) = delete;
 
-    void ClockReserved0() override {}
-    void ClockReserved1() override {}
-    void ClockReserved2() override {}
-    void ClockReserved3() override {}
-    void ClockReserved4() override {}
-    void ClockReserved5() override {}
-    void ClockReserved6() override {}
-    void ClockReserved7() override {}
-    void ClockReserved8() override {}
+    void ClockReserved0() override { LogUnexpected(L"IUIClock", 0); }
+    void ClockReserved1() override { LogUnexpected(L"IUIClock", 1); }
+    void ClockReserved2() override { LogUnexpected(L"IUIClock", 2); }
+    void ClockReserved3() override { LogUnexpected(L"IUIClock", 3); }
+    void ClockReserved4() override { LogUnexpected(L"IUIClock", 4); }
+    void ClockReserved5() override { LogUnexpected(L"IUIClock", 5); }
+    void ClockReserved6() override { LogUnexpected(L"IUIClock", 6); }
+    void ClockReserved7() override { LogUnexpected(L"IUIClock", 7); }
+    void ClockReserved8() override { LogUnexpected(L"IUIClock", 8); }
     int GetInterval() override;
     void AddClockListener(Kavio::IUIClockEvent* sink, const int* handle) override;
     void RemoveClockListener(Kavio::IUIClockEvent* sink) override;

@@ -17,7 +17,9 @@ struct IControl : IComponent {
     virtual BOOL Create(int reserved, HWND parent) = 0;                     // 8
     virtual void SetParent(IControl* parent) = 0;                           // 9
     virtual void SetProperty(IVariableParam* bag) = 0;                      // 10
-    virtual int GetProperty(int) = 0;                                       // 11
+    // Fills the bag with the control's current properties; 1 when filled, 0
+    // otherwise (the library's controls do not offer it and answer 0).
+    virtual int GetProperty(IVariableParam* bag) = 0;                       // 11
     virtual IControl* GetParent() = 0;                                      // 12
     virtual int GetHandle() = 0;                                            // 13
     virtual RECT* GetRect(RECT* out, int kind) = 0;                         // 14

@@ -7,8 +7,6 @@
 
 #include <windows.h>
 
-#include <list>
-
 namespace Kavio {
 
 struct IControl;
@@ -27,7 +25,23 @@ struct LayerEntry {
     int x;
     int y;
 };
-using LayerList = std::list<LayerEntry>;
+
+// The list that CopyLayerList (61) appends to, laid out as the host compiler's list
+// of LayerEntry: the host owns it. A pointer to the head node, then the count. The
+// head is a sentinel: its next is the first entry and its prev the last, both the
+// head itself while the list is empty. Every node is {next, prev, value}. The nodes
+// the library appends come from the process heap, from which the host's runtime
+// frees them.
+struct LayerListNode {
+    LayerListNode* next;
+    LayerListNode* prev;
+    LayerEntry value;
+};
+struct LayerList {
+    LayerListNode* head;
+    unsigned size;
+};
+static_assert(sizeof(LayerListNode) == 20 && sizeof(LayerList) == 8, "the host compiler's list layout");
 
 struct IControlCore {
     virtual IControlCore* SetOwnerControl(IControl* owner, int, int) = 0;   // 0

@@ -56,8 +56,9 @@ struct IControlTree {
     virtual int SetRect(int handle, const RECT* rect, int reserved) = 0;        // 38: parent coordinates
     virtual void TreeReserved39() = 0;                                          // 39
     // Mode 0: parent coordinates; any other: window coordinates (the space of
-    // the root nodes). Writes (0,0,0,0) for an unknown handle; answers `out`.
-    virtual RECT* GetRect(int handle, int mode, RECT* out) = 0;                 // 40
+    // the root nodes). Answers nonzero on success; 0 for an unknown handle,
+    // after writing (0,0,0,0), and for a null `out`.
+    virtual BOOL GetRect(int handle, int mode, RECT* out) = 0;                  // 40
     virtual void TreeReserved41() = 0;                                          // 41
     virtual void TreeReserved42() = 0;                                          // 42
     virtual void TreeReserved43() = 0;                                          // 43

@@ -137,9 +137,16 @@ protected:
     ~IMultiStateImageBox() = default;
 };
 
-// Sets the host's cursor by id (IDC_* values of the platform).
+// The cursor ids of ICursorFactory::SetCursor.
+enum CursorFactoryId : int {
+    CURSOR_FACTORY_DEFAULT = 0, // the host's default shape
+    CURSOR_FACTORY_ARROW = 1,
+    CURSOR_FACTORY_HAND = 7,
+};
+
+// Sets the host's cursor by id.
 struct ICursorFactory : IComponent {
-    virtual int SetCursor(int cursorId) = 0;                                    // 8: 1 set, 0 unknown id
+    virtual int SetCursor(int cursorId) = 0;                                    // 8: 1 set, 0 unknown id (the cursor stays)
 
 protected:
     ~ICursorFactory() = default;
@@ -160,8 +167,10 @@ protected:
 struct ICustomDrawLayer : IComponent, ILayer {
     // Does not take ownership; the listener must be removed before it dies.
     virtual void AddDrawListener(ICustomDrawLayerEvent* listener, int reserved) = 0; // 8
-    virtual void RemoveDrawListener(ICustomDrawLayerEvent* listener) = 0;       // 9
-    virtual void SetSize(int width, int height) = 0;                            // 10
+    // 1 when the listener was registered and is removed; 0 otherwise.
+    virtual int RemoveDrawListener(ICustomDrawLayerEvent* listener) = 0;        // 9
+    // 1 when the size is taken; 0 for a negative width or height (the size stays).
+    virtual int SetSize(int width, int height) = 0;                             // 10
 
 protected:
     ~ICustomDrawLayer() = default;

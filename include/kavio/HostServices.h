@@ -28,8 +28,9 @@ struct IScriptDispatcher {
     virtual void Reserved3() = 0; // 3
     virtual void Reserved4() = 0; // 4
     // Calls the script function by name. format holds one letter per argument:
-    // "o" host script object, "i" 32-bit int, "b" bool, "s" UTF-8 text; a trailing
-    // ">b" means the next argument is a bool* that receives the script's answer.
+    // "o" host script object, "i" 32-bit int, "b" BOOL (a 32-bit word), "s" UTF-8
+    // text; a trailing ">b" means the next argument is a BOOL* (32 bits, set to 0
+    // by the caller) that receives the script's answer: the host writes four bytes.
     // The dispatcher reads the arguments through the address of the caller's list.
     virtual void CallScript(const char* function, const char* format, va_list* args) = 0; // 5
 

@@ -1,7 +1,7 @@
 // ILayerManager: the host's register of controls. It issues the handles (0 =
 // not registered), keeps each control's name, core and window, the host's
-// focus, capture and hover, each handle's layer value, and delivers messages
-// and events to a control.
+// focus, capture and hover, each handle's layer value and scroll mark, and
+// delivers messages and events to a control.
 // Binary contract: declaration order is slot order; no virtual destructor.
 // `SendMessage` is renamed SendMessageW by <windows.h> in every unit alike.
 #pragma once
@@ -50,7 +50,10 @@ struct ILayerManager {
     virtual void ManagerReserved28() = 0;                                       // 28
     virtual void ManagerReserved29() = 0;                                       // 29
     virtual void ManagerReserved30() = 0;                                       // 30
-    virtual void SetFocus(int handle) = 0;                                      // 31: 0 clears
+    // 0 clears. A change tells the control that loses the focus (WM_KILLFOCUS,
+    // wParam = the new handle) and then the one that gains it (WM_SETFOCUS,
+    // wParam = the old handle).
+    virtual void SetFocus(int handle) = 0;                                      // 31
     virtual int GetFocus() = 0;                                                 // 32
     virtual void SetCapture(int handle) = 0;                                    // 33: 0 clears
     virtual int GetCapture() = 0;                                               // 34
@@ -63,7 +66,10 @@ struct ILayerManager {
     // Delivers synchronously to the control's core as a message bag {0: msg
     // int, 1: wParam dword, 2: lParam dword}; answers 1 when a core took it.
     virtual int SendMessage(UINT msg, WPARAM wParam, LPARAM lParam, LRESULT* result, int handle) = 0; // 40
-    virtual void ManagerReserved41() = 0;                                       // 41
+    // Marks (nonzero) or unmarks a control as a scroll target: the wheel goes
+    // to the nearest marked control at or above the one under the pointer.
+    // 1 done, 0 for an unknown handle. The slot is this project's choice.
+    virtual int SetScrollable(int handle, BOOL scrollable) = 0;                 // 41
     virtual void ManagerReserved42() = 0;                                       // 42
     virtual void ManagerReserved43() = 0;                                       // 43
     virtual void ManagerReserved44() = 0;                                       // 44

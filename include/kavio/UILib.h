@@ -16,7 +16,34 @@
 namespace Kavio {
 
 struct IControl;
+struct IVariableParam;
+struct IUILibEvent;
+struct IUILibEvent2;
 
+// Slots 9, 10, 16, 26, 29, 30, 31, 38 and 62 are the host's given positions.
+// The host's own choices, kept stable from here on: 11 ReloadLayout, 15
+// CreateChild, 17 FindChildByName, 32/33 the event-type listeners, 34/35 the
+// batch. Every other slot is reserved and records an unexpected call.
+//
+// Layouts: `path` / `node` name a ".kvl" file, optionally followed by a node
+// path inside it, "Item.kvl" (its first object) or
+// "Item.kvl/KavioUILayout/UIObject?Container_1" (the object of that name). A
+// relative file is looked up in the host's layout folder. Each build makes
+// the node's object and its children as children of `parent` (0: a root) and
+// answers the handle of the object, 0 when the file, the node or one object
+// cannot be made (nothing of the build is left then). The last argument is 1
+// in every caller and is not interpreted.
+//
+// Listeners are not owned; a listener removes itself before it goes. The
+// listeners of a handle go when the host destroys the control. Delivery is
+// synchronous, with the bag of the event: what a listener writes into it the
+// firing control reads back. A UI-event listener (30) receives the UI events
+// of the control and of every control below it, each with the handle of its
+// source, nearest subscription first; an event-type listener (32) receives
+// only that type from that control. A listener that is handling a message
+// event (0x300010) receives no further message event until it returns (so a
+// listener that sends the message on to its own control does not hear it
+// again); events of other types reach it at once.
 struct IUILib {
     virtual void LibReserved0() = 0;                                            // 0
     virtual void LibReserved1() = 0;                                            // 1
@@ -27,15 +54,28 @@ struct IUILib {
     virtual void LibReserved6() = 0;                                            // 6
     virtual void LibReserved7() = 0;                                            // 7
     virtual void LibReserved8() = 0;                                            // 8
-    virtual void LibReserved9() = 0;                                            // 9
-    virtual void LibReserved10() = 0;                                           // 10
-    virtual void LibReserved11() = 0;                                           // 11
+    virtual int LoadLayout(int parent, const wchar_t* path, int flag) = 0;      // 9
+    // `index` is the caller's count of builds; each build makes the same tree.
+    virtual int RestoreFromXMLNode(int parent, const wchar_t* node, int index, int flag) = 0; // 10
+    // As LoadLayout, after reading the file again (LoadLayout and
+    // RestoreFromXMLNode read each file once and keep it).
+    virtual int ReloadLayout(int parent, const wchar_t* node, int flag) = 0;   // 11
     virtual void LibReserved12() = 0;                                           // 12
     virtual void LibReserved13() = 0;                                           // 13
     virtual void LibReserved14() = 0;                                           // 14
-    virtual void LibReserved15() = 0;                                           // 15
-    virtual void LibReserved16() = 0;                                           // 16
-    virtual void LibReserved17() = 0;                                           // 17
+    // A child of `parent` (0: a root) of the component type in bag key
+    // 0x100000 (dword): a host control (kavio/HostControlTypes.h) or a
+    // component of the control module. The bag (not kept) holds the child's
+    // properties; a component receives a copy with its host context
+    // (0x300009), parent (0x300063) and name (5). Then Create and WM_CREATE.
+    // Answers the handle, 0 when refused (no bag or type, unknown parent or
+    // type, the child did not register).
+    virtual int CreateChild(IVariableParam* bag, const wchar_t* name, int parent) = 0; // 15
+    // Destroys a child the host made, after the children made below it.
+    virtual void DestroyChild(int handle) = 0;                                  // 16
+    // By registered name, depth first below `parent` (0: everywhere); a path
+    // "A\B" (a backslash between names) finds B below A. 0 when none.
+    virtual int FindChildByName(const wchar_t* name, int parent) = 0;          // 17
     virtual void LibReserved18() = 0;                                           // 18
     virtual void LibReserved19() = 0;                                           // 19
     virtual void LibReserved20() = 0;                                           // 20
@@ -47,13 +87,14 @@ struct IUILib {
     virtual IControl* GetControl(int handle) = 0;                               // 26: null when unknown
     virtual void LibReserved27() = 0;                                           // 27
     virtual void LibReserved28() = 0;                                           // 28
-    virtual void LibReserved29() = 0;                                           // 29
-    virtual void LibReserved30() = 0;                                           // 30
-    virtual void LibReserved31() = 0;                                           // 31
-    virtual void LibReserved32() = 0;                                           // 32
-    virtual void LibReserved33() = 0;                                           // 33
-    virtual void LibReserved34() = 0;                                           // 34
-    virtual void LibReserved35() = 0;                                           // 35
+    virtual int GetFocusedHandle() = 0;                                         // 29: 0 when none
+    virtual void AddUIEventListener(int handle, IUILibEvent* sink) = 0;         // 30
+    virtual void RemoveUIEventListener(int handle, IUILibEvent* sink) = 0;      // 31
+    virtual void AddEventTypeListener(int handle, int eventType, IUILibEvent2* sink) = 0;    // 32
+    virtual void RemoveEventTypeListener(int handle, int eventType, IUILibEvent2* sink) = 0; // 33
+    // Holds the repaint of the root window until the outermost EndBatch.
+    virtual void BeginBatch() = 0;                                              // 34
+    virtual void EndBatch() = 0;                                                // 35
     virtual void LibReserved36() = 0;                                           // 36
     virtual void LibReserved37() = 0;                                           // 37
     // The root window's layer host and update lock; either out may be null.

@@ -2,22 +2,25 @@
 // Binary contract: declaration order is slot order (slots 0-7 are IComponent's).
 // The five SetValue overloads are declared adjacent and in slot order, which is
 // the layout this toolchain produces for them.
-// The boolean is one byte, stored and handed back exactly as the caller passed it:
-// a host may pass any non-zero byte for true.
 #pragma once
 
 #include <kavio/Component.h>
 
 namespace Kavio {
 
+// The bag's boolean: one byte, stored and handed back exactly as the caller passed
+// it (a host may pass any non-zero byte for true, an alpha value rides in it). It is
+// a byte and not a bool, so that no such value ever sits in a bool object.
+using BagBool = unsigned char;
+
 struct IVariableParam : IComponent {
     virtual int SetFloat(unsigned id, float value) = 0;                          // 8
-    virtual int SetBool(unsigned id, bool value) = 0;                            // 9
+    virtual int SetBool(unsigned id, BagBool value) = 0;                         // 9
     virtual int SetDword(unsigned id, unsigned value) = 0;                       // 10
     virtual int SetString(unsigned id, const wchar_t* text) = 0;                 // 11
     virtual int SetInt(unsigned id, int value) = 0;                              // 12
     virtual int GetInt(unsigned id, int remove) = 0;                             // 13
-    virtual bool GetBool(unsigned id, int remove) = 0;                           // 14
+    virtual BagBool GetBool(unsigned id, int remove) = 0;                        // 14
     virtual unsigned GetDword(unsigned id, int remove) = 0;                      // 15
     virtual float GetFloat(unsigned id, int remove) = 0;                         // 16
     virtual void GetString(unsigned id, wchar_t* buffer, unsigned capacity, int remove) = 0; // 17
@@ -42,7 +45,7 @@ struct IVariableParam : IComponent {
     virtual int SetValue(unsigned id, int value) = 0;                            // 36
     virtual int SetValue(unsigned id, const wchar_t* text) = 0;                  // 37
     virtual int SetValue(unsigned id, unsigned value) = 0;                       // 38
-    virtual int SetValue(unsigned id, bool value) = 0;                           // 39
+    virtual int SetValue(unsigned id, BagBool value) = 0;                        // 39
     virtual int SetValue(unsigned id, float value) = 0;                          // 40
     virtual void SetFlags(unsigned id, unsigned bits, int set) = 0;              // 41
     virtual unsigned GetFlags(unsigned id, int remove) = 0;                      // 42
@@ -56,8 +59,8 @@ struct IVariableParam : IComponent {
     virtual int NextString(unsigned* id, wchar_t* buffer, unsigned capacity) = 0;  // 50
     virtual int FirstDword(unsigned* id, unsigned* value) = 0;                   // 51
     virtual int NextDword(unsigned* id, unsigned* value) = 0;                    // 52
-    virtual int FirstBool(unsigned* id, bool* value) = 0;                        // 53
-    virtual int NextBool(unsigned* id, bool* value) = 0;                         // 54
+    virtual int FirstBool(unsigned* id, BagBool* value) = 0;                     // 53
+    virtual int NextBool(unsigned* id, BagBool* value) = 0;                      // 54
     virtual int FirstFloat(unsigned* id, float* value) = 0;                      // 55
     virtual int NextFloat(unsigned* id, float* value) = 0;                       // 56
     virtual const wchar_t* GetStringPtr(unsigned id) = 0;                        // 57
@@ -66,6 +69,5 @@ protected:
     ~IVariableParam() = default;
 };
 
-static_assert(sizeof(bool) == 1, "the bag's boolean is one byte");
 
 } // namespace Kavio

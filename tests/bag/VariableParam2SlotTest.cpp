@@ -2,6 +2,7 @@
 // table. Ids differ per type so that a slot that moved lands on the wrong map.
 #include "framework/bag/VariableParam2.h"
 #include "framework/bag/VariableParamHolder.h"
+#include "tests/support/ReservedSlots.h"
 #include "tests/support/SlotCall.h"
 
 #include <gtest/gtest.h>
@@ -53,9 +54,7 @@ TEST_F(BagSlots, ComponentSlots)
     EXPECT_EQ(1, CallSlot<int>(bag, 1));
     CallSlot<void>(bag, 4, 5);
     EXPECT_EQ(0, CallSlot<int>(bag, 3));
-    CallSlot<void>(bag, 5);
-    CallSlot<void>(bag, 6);
-    CallSlot<void>(bag, 7);
+    kvltest::ExpectReservedSlots(bag, kvltest::ComponentReservedSlots(), L"Component:(0x0000011A)");
     EXPECT_EQ(282, CallSlot<int>(bag, 0));
 }
 

@@ -48,6 +48,24 @@ TEST(Bag, AbsentValuesReadAsZero)
     EXPECT_EQ(0, bag.HasInt(9));
 }
 
+// The boolean is a byte: whatever byte goes in comes out, also through a copy and
+// an enumeration (an alpha value travels in it).
+TEST(Bag, BooleanBytesComeBackAsTheyWent)
+{
+    for (Kavio::BagBool byte : {0x00, 0x01, 0x02, 0x7F, 0x80, 0xFF}) {
+        CVariableParam2 bag;
+        bag.SetBool(3, byte);
+        EXPECT_EQ(byte, bag.GetBool(3, 0)) << int(byte);
+        CVariableParam2 copy;
+        bag.CopyAllTo(&copy, 1);
+        EXPECT_EQ(byte, copy.GetBool(3, 0)) << int(byte);
+        unsigned id = 0;
+        Kavio::BagBool seen = 0x55;
+        ASSERT_EQ(1, copy.FirstBool(&id, &seen));
+        EXPECT_EQ(byte, seen) << int(byte);
+    }
+}
+
 TEST(Bag, GetStringCopiesOnlyWhenTheTextFitsWithItsTerminator)
 {
     struct Case { unsigned capacity; bool copied; } cases[] = {{0, false}, {10, false}, {11, true}, {64, true}};
@@ -158,7 +176,7 @@ TEST_F(SharedPosition, NextOnAMissingMapLeavesIt)
 {
     ASSERT_EQ(1, bag.FirstInt(&id, &value));
     float f;
-    bool b;
+    Kavio::BagBool b;
     wchar_t text[4];
     EXPECT_EQ(0, bag.NextFloat(&id, &f));
     EXPECT_EQ(0, bag.NextBool(&id, &b));
@@ -271,7 +289,7 @@ public:
     std::vector<std::wstring> calls;
 
     int SetFloat(unsigned id, float v) override { return Log(L"float", id, CVariableParam2::SetFloat(id, v)); }
-    int SetBool(unsigned id, bool v) override { return Log(L"bool", id, CVariableParam2::SetBool(id, v)); }
+    int SetBool(unsigned id, Kavio::BagBool v) override { return Log(L"bool", id, CVariableParam2::SetBool(id, v)); }
     int SetDword(unsigned id, unsigned v) override { return Log(L"dword", id, CVariableParam2::SetDword(id, v)); }
     int SetString(unsigned id, const wchar_t* v) override { return Log(L"string", id, CVariableParam2::SetString(id, v)); }
     int SetInt(unsigned id, int v) override { return Log(L"int", id, CVariableParam2::SetInt(id, v)); }
@@ -326,7 +344,7 @@ TEST(BagCopy, SettersAndSetValueGoThroughTheInterface)
     b.SetValue(1, 1);
     b.SetValue(2, L"x");
     b.SetValue(3, 1u);
-    b.SetValue(4, true);
+    b.SetValue(4, Kavio::BagBool{1});
     b.SetValue(5, 1.0f);
     const std::vector<std::wstring> expected = {L"int 1", L"string 2", L"dword 3", L"bool 4", L"float 5"};
     EXPECT_EQ(expected, bag.calls);

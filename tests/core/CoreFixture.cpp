@@ -29,10 +29,9 @@ CoreTest::~CoreTest()
     ReleaseAll();
 }
 
-TestControl* CoreTest::Make(int parent, const wchar_t* name, RECT rect)
+void CoreTest::Place(Kavio::IControl* control, int parent, const wchar_t* name, RECT rect)
 {
-    auto* control = new TestControl;
-    made.push_back(control->Control());
+    made.push_back(control);
     auto bag = HostBag(host, parent, name);
     bag->SetInt(0x100001, rect.left);
     bag->SetInt(0x100002, rect.top);
@@ -40,7 +39,6 @@ TestControl* CoreTest::Make(int parent, const wchar_t* name, RECT rect)
     bag->SetInt(0x100004, rect.bottom - rect.top);
     control->SetProperty(bag.get());
     control->Create(0, nullptr);
-    return control;
 }
 
 TestLayer& CoreTest::Layer(const wchar_t* name, int width, int height)

@@ -92,24 +92,24 @@ namespace coretest {
 // the message keys in HandleMessage the way controls do.
 template <class Core, unsigned ID>
 class TestControlOn final : public Kavio::TCustomImpl<ITestControl, TestControlOn<Core, ID>, Core, ID> {
+    using Base = Kavio::TCustomImpl<ITestControl, TestControlOn<Core, ID>, Core, ID>;
+
 public:
     ~TestControlOn() { KavioHost::LogCall(L"TestControl", L"~TestControl()"); }
 
     int Own65() override { return 65; }
     int Own66() override { return 66; }
 
-    BOOL HandleMessage(Kavio::IVariableParam* msg) override
+    BOOL CoreHandleMessage(Kavio::IVariableParam* msg)
     {
         Kavio::ReadWindowMessage(msg, &lastMessage);
         return 0;
     }
 
-    void ComponentFinalize() override
+    void ControlFinalize()
     {
-        if (!this->EnterFinalize())
-            return;
         KavioHost::LogCall(L"TestControl", L"ComponentFinalize()");
-        this->FinalizeCore();
+        Base::ControlFinalize();
     }
 
     Kavio::IControlCore* Core_() { return static_cast<Kavio::IControlCore*>(this); }
@@ -130,8 +130,19 @@ protected:
     CoreTest();
     ~CoreTest() override;
 
-    // Creates a test control in the host under `parent` (0: a root).
-    TestControl* Make(int parent, const wchar_t* name, RECT rect = RECT{0, 0, 100, 50});
+    // Creates a test control in the host under `parent` (0: a root), as a host does:
+    // the first bag through IControl::SetProperty, then IControl::Create.
+    TestControl* Make(int parent, const wchar_t* name, RECT rect = RECT{0, 0, 100, 50})
+    {
+        return MakeA<TestControl>(parent, name, rect);
+    }
+    template <class T>
+    T* MakeA(int parent, const wchar_t* name, RECT rect = RECT{0, 0, 100, 50})
+    {
+        auto* control = new T;
+        Place(control->Control(), parent, name, rect);
+        return control;
+    }
     // Releases every control made here, last first.
     void ReleaseAll();
     // A layer that outlives the controls of the test.
@@ -140,6 +151,9 @@ protected:
     std::vector<std::unique_ptr<TestLayer>> layers;
     KavioHost::Host host{400, 300};
     std::vector<Kavio::IControl*> made;
+
+private:
+    void Place(Kavio::IControl* control, int parent, const wchar_t* name, RECT rect);
 };
 
 } // namespace coretest

@@ -7,6 +7,7 @@
 #include <functional>
 
 using namespace coretest;
+using kvltest::CallCdeclSlot;
 using kvltest::CallSlot;
 
 namespace {
@@ -17,9 +18,9 @@ enum CoreSlot {
     kSetProperty = 64, kSendLayerMessage = 88, kNotifyShowChanged = 111,
 };
 
-// Variadic slots are cdecl with the object on the stack.
-using FireEventFn = int(__cdecl*)(void*, int, Kavio::IVariableParam*, int, const wchar_t*, ...);
-using CallScriptWithSelfFn = void(__cdecl*)(void*, const char*, const char*, ...);
+// Variadic slots are cdecl with the object on the stack: CallCdeclSlot.
+const auto kNoBag = static_cast<Kavio::IVariableParam*>(nullptr);
+const auto kNoFormat = static_cast<const wchar_t*>(nullptr);
 
 class TestListener : public Kavio::IEventImpl<Kavio::IUILibEvent2, 1> {
 public:
@@ -225,15 +226,14 @@ TEST_F(CoreTest, ListenersAreKeptOncePerType)
     TakeCallLog();
 
     // A null format string still notes the hub, the layer manager and the listeners.
-    auto fire = reinterpret_cast<FireEventFn>(kvltest::SlotAddress(core, kFireEvent));
-    EXPECT_EQ(fire(core, 0x1300A00, nullptr, 0, nullptr), 0);
+    EXPECT_EQ(CallCdeclSlot<int>(core, kFireEvent, 0x1300A00, kNoBag, 0, kNoFormat), 0);
     EXPECT_EQ(TakeCallLog({L"EventHub.", L"Script.", L"LayerManager.NotifyEvent", L"Listener."}),
               (std::vector<std::wstring>{L"EventHub.NoteEvent(1,0)", L"LayerManager.NotifyEvent(1,null)",
                                          L"Listener.OnUIEvent(1,0x1300A00,null)"}));
 
     CallSlot<void>(core, kRemoveEventListener, 0x1300A00, typed);
     EXPECT_FALSE(static_cast<Kavio::CEventCore*>(control)->HasListeners(0x1300A00));
-    fire(core, 0x1300A00, nullptr, 0, nullptr);
+    CallCdeclSlot<int>(core, kFireEvent, 0x1300A00, kNoBag, 0, kNoFormat);
     EXPECT_TRUE(TakeCallLog({L"Listener."}).empty());
 }
 
@@ -244,10 +244,16 @@ TEST_F(CoreTest, FireEventPassesArgumentsAndTheResultPointer)
     void* core = control->Core_();
     PublishedServices().Dispatcher().SetResult(true);
     TakeCallLog();
-    BOOL result = 0;
-    auto fire = reinterpret_cast<FireEventFn>(kvltest::SlotAddress(core, kFireEvent));
-    fire(core, 0x1300100, nullptr, 42, L"ois>b", reinterpret_cast<void*>(0x5C), 1, "t\xC3\xA9xt", &result);
-    EXPECT_EQ(result, 1);
+    // The script's answer fills the whole 32-bit BOOL and nothing after it.
+    struct {
+        BOOL result = 0x7F7F7F00;
+        int guard = 0x5A5A5A5A;
+    } answer;
+    EXPECT_EQ(CallCdeclSlot<int>(core, kFireEvent, 0x1300100, static_cast<Kavio::IVariableParam*>(nullptr), 42,
+                                 L"ois>b", reinterpret_cast<void*>(0x5C), 1, "t\xC3\xA9xt", &answer.result),
+              0);
+    EXPECT_EQ(answer.result, TRUE);
+    EXPECT_EQ(answer.guard, 0x5A5A5A5A);
     EXPECT_EQ(TakeCallLog({L"Script."}), (std::vector<std::wstring>{L"Script.CallScript(fn42,ois>b,o,1,t\u00E9xt)"}));
 
     // FireEventDefault is "oi" with the script object and the handle.
@@ -257,8 +263,7 @@ TEST_F(CoreTest, FireEventPassesArgumentsAndTheResultPointer)
     EXPECT_EQ(PublishedServices().Dispatcher().Calls().back().arguments[0].object, reinterpret_cast<void*>(0x5C));
 
     // The direct call fills the two reserved words.
-    auto callWithSelf = reinterpret_cast<CallScriptWithSelfFn>(kvltest::SlotAddress(core, kCallScriptWithSelf));
-    callWithSelf(core, "direct", "oii", 0, 0, 9);
+    CallCdeclSlot<void>(core, kCallScriptWithSelf, "direct", "oii", 0, 0, 9);
     EXPECT_EQ(TakeCallLog({L"Script."}), (std::vector<std::wstring>{L"Script.CallScript(direct,oii,o,1,9)"}));
 }
 
@@ -301,8 +306,7 @@ TEST_F(CoreTest, ControlWithoutContextFiresSafely)
     CallSlot<void>(core, kAddEventListener, 0x300010, static_cast<Kavio::IUILibEvent2*>(&listener));
     Dispatch(control, WM_LBUTTONDOWN, 0, 0);
     CallSlot<void>(core, kNotifyShowChanged, 1);
-    auto callWithSelf = reinterpret_cast<CallScriptWithSelfFn>(kvltest::SlotAddress(core, kCallScriptWithSelf));
-    callWithSelf(core, "direct", "oi", 0, 0);
+    CallCdeclSlot<void>(core, kCallScriptWithSelf, "direct", "oi", 0, 0);
     EXPECT_EQ(TakeCallLog({L"Listener.", L"EventHub.", L"LayerManager."}),
               (std::vector<std::wstring>{L"Listener.OnUIEvent(0,0x300010,bag)"}));
 }

@@ -1,6 +1,7 @@
 // The layer core: paint-order placement, walks across windowed levels, hit
 // testing, showing, alpha and removal.
 #include "tests/core/CoreFixture.h"
+#include "tests/support/HostLayerList.h"
 
 using namespace coretest;
 using kvltest::CallSlot;
@@ -200,16 +201,21 @@ TEST_F(CoreTest, MoveLayerUpdatesTheFirstEntryAndCopyAppends)
     AddOnTop(control, &a, 1, 1);
     AddOnTop(control, &a, 2, 2);
     CallSlot<void>(core, kMoveLayer, static_cast<Kavio::ILayer*>(&a), 7, 8);
-    Kavio::LayerList copy{Kavio::LayerEntry{nullptr, -1, -1}};
-    CallSlot<void>(core, kCopyLayerList, &copy);
-    ASSERT_EQ(copy.size(), 3u);
-    auto it = copy.begin();
-    EXPECT_EQ(it->layer, nullptr);
-    ++it;
-    EXPECT_EQ(it->x, 7);
-    EXPECT_EQ(it->y, 8);
-    ++it;
-    EXPECT_EQ(it->x, 2);
+    // The host's list, in its compiler's layout, keeps what it held.
+    kvltest::HostLayerList copy;
+    copy.PushBack({nullptr, -1, -1});
+    CallSlot<void>(core, kCopyLayerList, copy.Address());
+    void* const layer = static_cast<Kavio::ILayer*>(&a);
+    EXPECT_EQ(copy.Entries(), (std::vector<kvltest::HostLayerEntry>{{nullptr, -1, -1}, {layer, 7, 8}, {layer, 2, 2}}));
+
+    // Into an empty list, and refused for a list without a head node.
+    kvltest::HostLayerList empty;
+    CallSlot<void>(core, kCopyLayerList, empty.Address());
+    EXPECT_EQ(empty.Entries().size(), 2u);
+    std::uint32_t headless[2] = {0, 0};
+    CallSlot<void>(core, kCopyLayerList, static_cast<void*>(headless));
+    EXPECT_EQ(headless[1], 0u);
+    CallSlot<void>(core, kCopyLayerList, static_cast<void*>(nullptr));
 }
 
 TEST_F(CoreTest, NullLayersAreIgnored)

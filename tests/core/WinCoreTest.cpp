@@ -2,8 +2,12 @@
 // layer (needs a display), and with a factory that makes no parts.
 #include "tests/core/CoreFixture.h"
 
+#include "framework/component/Registrars.h"
+#include "framework/registry/Exports.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "host/factory/KavFactControl.h"
+
+#include <algorithm>
 
 using namespace coretest;
 using kvltest::CallSlot;
@@ -15,8 +19,39 @@ enum CoreSlot {
     kSetClipToClient = 18, kGetClipRect = 21, kGetBackgroundLayer = 25, kGetWinControl = 27,
     kGetEventSink = 60, kComponentFinalize = 62, kCreate = 63, kSetProperty = 64, kMove = 72, kShow = 73,
     kEnable = 75, kInvalidate = 76, kSetFocus = 77, kSetCapture = 78, kReleaseCapture = 79, kBringToTop = 82,
-    kCreateWindowControl = 113,
+    kAddLayerOnTop = 112, kCreateWindowControl = 113,
 };
+enum ControlSlot { kRelease = 2, kSetHostFlag = 4, kControlSetProperty = 10, kControlSetCapture = 26 };
+
+// The index of the first entry equal to `entry`, or the size when there is none.
+size_t IndexOf(const std::vector<std::wstring>& entries, const std::wstring& entry)
+{
+    return static_cast<size_t>(std::find(entries.begin(), entries.end(), entry) - entries.begin());
+}
+
+// The entries after `entry` (all of them when it is missing) that begin with `prefix`.
+std::vector<std::wstring> CallsAfter(const std::vector<std::wstring>& entries, const std::wstring& entry,
+                                     const std::wstring& prefix)
+{
+    std::vector<std::wstring> after;
+    for (size_t i = IndexOf(entries, entry); i < entries.size(); ++i)
+        if (entries[i].rfind(prefix, 0) == 0)
+            after.push_back(entries[i]);
+    return after;
+}
+
+void DescribeNothing() {}
+
+// The test controls through the module's CreateComponent, registered once.
+void RegisterTestControls()
+{
+    static const bool registered = [] {
+        Kavio::RegisterComponent(kTestWinControlId, &Kavio::CreateInstance<TestWinControl>, &DescribeNothing);
+        Kavio::RegisterComponent(kTestControlId, &Kavio::CreateInstance<TestControl>, &DescribeNothing);
+        return true;
+    }();
+    (void)registered;
+}
 
 class WinCoreTest : public CoreTest {
 protected:
@@ -27,6 +62,14 @@ protected:
         TakeCallLog();
     }
     ~WinCoreTest() override { KavFactReset(); }
+
+    // Handed to the host and created: its window exists.
+    TestWinControl* MakeCreated()
+    {
+        TestWinControl* control = MakeWindowed();
+        CallSlot<BOOL>(control->Core_(), kCreate, 0, static_cast<HWND>(nullptr));
+        return control;
+    }
 
     TestWinControl* MakeWindowed(RECT rect = RECT{10, 10, 110, 60})
     {
@@ -194,4 +237,97 @@ TEST_F(WinCoreTest, PointerRecheckIsPostedOnlyForAControlUnderThePointer)
     CallSlot<void>(core, kShow, 1);
     EXPECT_TRUE(TakeCallLog({L"Sink."}).empty());
     ReleaseAll();
+}
+
+// A windowed control released before its windowless descendants, as
+// KavioDllFreeMap may do in address order: the descendants give their layers back
+// and forget the window's layer host before it goes, and nothing reaches it after.
+TEST_F(WinCoreTest, DescendantsReleasedAfterTheirWindowReachNoLayerHostThatIsGone)
+{
+    TestWinControl* window = MakeCreated();
+    TestControl* child = MakeA<TestControl>(window->GetHandle(), L"c", RECT{0, 0, 20, 20});
+    TestControl* grandchild = MakeA<TestControl>(child->GetHandle(), L"g", RECT{0, 0, 10, 10});
+    TestLayer& a = Layer(L"A");
+    TestLayer& b = Layer(L"B");
+    CallSlot<void>(child->Core_(), kAddLayerOnTop, static_cast<Kavio::ILayer*>(&a), 0, 0);
+    CallSlot<void>(grandchild->Core_(), kAddLayerOnTop, static_cast<Kavio::ILayer*>(&b), 0, 0);
+    Kavio::ILayerHost* const windowHost = CallSlot<Kavio::ILayerHost*>(window->Core_(), kGetLayerHost);
+    ASSERT_NE(windowHost, nullptr);
+    Kavio::ILayer* const background = CallSlot<Kavio::IMultiStateBGLayer*>(window->Core_(), kGetBackgroundLayer);
+    ASSERT_EQ(CallSlot<Kavio::ILayerHost*>(grandchild->Core_(), kGetLayerHost), windowHost);
+    made.clear();
+
+    TakeCallLog();
+    CallSlot<void>(window->Control(), kRelease, 0);
+    const auto calls = TakeCallLog({L"WinControl1Host.RemoveLayer", L"WinControl1.Release"});
+    EXPECT_EQ(calls, (std::vector<std::wstring>{L"WinControl1Host.RemoveLayer(" + Hex(background) + L")",
+                                                L"WinControl1Host.RemoveLayer(" + Hex(&a) + L")",
+                                                L"WinControl1Host.RemoveLayer(" + Hex(&b) + L")",
+                                                L"WinControl1.Release(0)"}));
+    EXPECT_EQ(CallSlot<Kavio::ILayerHost*>(child->Core_(), kGetLayerHost), nullptr);
+    EXPECT_EQ(CallSlot<Kavio::IUpdateLock*>(grandchild->Core_(), kGetUpdateLock), nullptr);
+
+    CallSlot<void>(child->Control(), kRelease, 0);
+    CallSlot<void>(grandchild->Control(), kRelease, 0);
+    EXPECT_TRUE(TakeCallLog({L"WinControl1Host"}).empty());
+}
+
+TEST_F(WinCoreTest, FreeMapReleasesAWindowAndItsDescendantsWhateverTheirAddresses)
+{
+    RegisterTestControls();
+    auto create = [&](unsigned id, int parent, const wchar_t* name) {
+        Kavio::IComponent* component = CreateComponent(static_cast<int>(id), 0);
+        EXPECT_NE(component, nullptr);
+        auto bag = HostBag(host, parent, name);
+        bag->SetInt(0x100003, 20);
+        bag->SetInt(0x100004, 20);
+        CallSlot<void>(component, kControlSetProperty, static_cast<Kavio::IVariableParam*>(bag.get()));
+        CallSlot<BOOL>(component, 8, 0, static_cast<HWND>(nullptr));
+        CallSlot<void>(component, kSetHostFlag, 1);
+        return static_cast<Kavio::IControl*>(component);
+    };
+    Kavio::IControl* window = create(kTestWinControlId, 0, L"w");
+    int parent = window->GetHandle();
+    for (int i = 0; i < 4; ++i) {
+        Kavio::IControl* child = create(kTestControlId, i % 2 ? parent : window->GetHandle(), L"c");
+        void* core = static_cast<Kavio::IControlCore*>(static_cast<TestControl*>(child));
+        CallSlot<void>(core, kAddLayerOnTop, static_cast<Kavio::ILayer*>(&Layer(L"L")), 0, 0);
+        parent = child->GetHandle();
+    }
+    TakeCallLog();
+    KavioDllFreeMap();
+    EXPECT_EQ(KavioDllCanUnloadNow(), 1);
+    const auto calls = TakeCallLog();
+    ASSERT_LT(IndexOf(calls, L"WinControl1.Release(0)"), calls.size());
+    EXPECT_EQ(CallsAfter(calls, L"WinControl1.Release(0)", L"WinControl1Host"), std::vector<std::wstring>{});
+}
+
+// A control destroyed while it holds the capture hands it back during its
+// finalisation, while it is whole: the host's capture, the Win32 capture, and for
+// a window control its window's capture before the window goes.
+TEST_F(WinCoreTest, AControlReleasedWhileItHoldsTheCaptureGivesItBackFirst)
+{
+    ASSERT_NE(host.CreateRootWindow(L"capture"), nullptr) << "needs a display";
+    for (bool windowed : {false, true}) {
+        Kavio::IControl* control =
+            windowed ? MakeCreated()->Control() : MakeA<TestControl>(0, L"c", RECT{0, 0, 20, 20})->Control();
+        made.clear();
+        const int handle = control->GetHandle();
+        CallSlot<int>(control, kControlSetCapture);
+        ASSERT_EQ(host.LayerManager()->GetCapture(), handle) << windowed;
+        ASSERT_NE(GetCapture(), nullptr) << windowed;
+
+        TakeCallLog();
+        CallSlot<void>(control, kRelease, 0);
+        EXPECT_EQ(host.LayerManager()->GetCapture(), 0) << windowed;
+        EXPECT_EQ(GetCapture(), nullptr) << windowed;
+        const auto calls = TakeCallLog({L"LayerManager.SetCapture", L"WinControl1.", L"TestControl."});
+        const size_t released = IndexOf(calls, L"LayerManager.SetCapture(0)");
+        EXPECT_LT(released, IndexOf(calls, L"TestControl.ComponentFinalize()")) << windowed;
+        if (windowed) {
+            EXPECT_LT(IndexOf(calls, L"WinControl1.ReleaseCapture()"), IndexOf(calls, L"WinControl1.Release(0)"));
+            EXPECT_LT(released, IndexOf(calls, L"WinControl1.Release(0)"));
+        }
+        KavFactReset();
+    }
 }

@@ -2,7 +2,7 @@
 // layout of every part, the call log of a part's life, the switches and the
 // file log settings.
 #include "tests/host_parts/FactoryFixture.h"
-
+#include "tests/support/UnexpectedCalls.h"
 
 namespace hostparts {
 namespace {
@@ -85,8 +85,8 @@ TEST_F(Factory, OwnOperationsSitAtTheirSlots)
         {kStateImageBox, 8, [](void* p) { CallSlot<void>(static_cast<char*>(p) + 4, 0, 0); },
          L"StateImageBox1.SelectState(0)"},
         {kStateImageBox, 8, [](void* p) { EXPECT_EQ(CallSlot<int>(p, 25, L"x.bmp"), 0); }, L"StateImageBox1.SetImage(x.bmp)"},
-        {kCursorFactory, 0, [](void* p) { EXPECT_EQ(CallSlot<int>(p, 8, 32512), 1); }, L"CursorFactory1.SetCursor(32512)"},
-        {kCustomDraw, 0, [](void* p) { CallSlot<void>(p, 10, 5, 6); }, L"CustomDrawLayer1.SetSize(5,6)"},
+        {kCursorFactory, 0, [](void* p) { EXPECT_EQ(CallSlot<int>(p, 8, 7), 1); }, L"CursorFactory1.SetCursor(7)"},
+        {kCustomDraw, 0, [](void* p) { EXPECT_EQ(CallSlot<int>(p, 10, 5, 6), 1); }, L"CustomDrawLayer1.SetSize(5,6)"},
         {kUIProperty, 0, [](void* p) { EXPECT_EQ(CallSlot<int>(p, 8, L"Font", L"x", static_cast<void*>(nullptr)), 0); },
          L"UIProperty1.ParseProperty(Font,x)"},
     };
@@ -100,6 +100,70 @@ TEST_F(Factory, OwnOperationsSitAtTheirSlots)
         EXPECT_EQ(Log(), std::vector<std::wstring>{row.entry});
         Release(component);
     }
+}
+
+// Each reserved slot, on each table of each part and of the factory,
+// records "unexpected call: <interface>, <slot>".
+TEST_F(Factory, EveryReservedSlotRecordsAnUnexpectedCall)
+{
+    const std::vector<int> component = {5, 6, 7};
+    const std::vector<int> layer = {0, 4, 5, 8, 13, 14, 15, 16, 17, 18, 20, 22, 23};
+    std::vector<int> imageBox = {27, 28, 29};
+    for (int slot = 31; slot <= 51; ++slot)
+        imageBox.push_back(slot);
+    struct Own {
+        int id;
+        const wchar_t* interfaceName;
+        std::vector<int> slots;
+    };
+    const Own own[] = {
+        {kWinControl, L"IWinControl", {15, 20, 25, 26}},
+        {kBackground, L"IMultiStateBGLayer", {25}},
+        {kImageBox, L"IVornImageBox", imageBox},
+    };
+    int made = 0;
+    auto check = [&made](void* table, const wchar_t* interfaceName, const std::vector<int>& slots) {
+        for (int slot : slots) {
+            const int before = KavioHost::UnexpectedCallCount();
+            CallSlot<void>(table, slot);
+            ++made;
+            EXPECT_EQ(KavioHost::UnexpectedCallCount(), before + 1) << slot;
+            EXPECT_EQ(Log().back(), L"unexpected call: " + std::wstring(interfaceName) + L", " + std::to_wstring(slot));
+        }
+    };
+    for (const PartLayout& layout : kLayouts) {
+        SCOPED_TRACE(layout.name);
+        void* part = Create(layout.id);
+        ASSERT_NE(part, nullptr);
+        check(part, L"IComponent", component);
+        if (layout.layerOffset >= 0)
+            check(LayerTable(part, layout), L"ILayer", layer);
+        for (const Own& row : own)
+            if (row.id == layout.id)
+                check(FirstTable(part, layout), row.interfaceName, row.slots);
+        Release(part);
+    }
+    check(m_factory, L"IComponent", component);
+    check(m_factory, L"IKavioComponentFactory", {10, 11, 12, 13, 14, 15, 16, 18});
+    kvltest::ExpectUnexpectedCalls(made);
+}
+
+// The cursor ids the controls pass: 1 arrow, 7 hand, 0 the default (the
+// arrow); another id is refused and the cursor stays.
+TEST_F(Factory, CursorFactoryShowsTheSystemCursorOfEachId)
+{
+    void* cursors = Create(kCursorFactory);
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW), hand = LoadCursorW(nullptr, IDC_HAND);
+    const struct {
+        int id;
+        int answer;
+        HCURSOR shown;
+    } rows[] = {{7, 1, hand}, {1, 1, arrow}, {7, 1, hand}, {0, 1, arrow}, {7, 1, hand}, {32512, 0, hand}, {2, 0, hand}};
+    for (const auto& row : rows) {
+        EXPECT_EQ(CallSlot<int>(cursors, 8, row.id), row.answer) << row.id;
+        EXPECT_EQ(GetCursor(), row.shown) << row.id;
+    }
+    Release(cursors);
 }
 
 // The life of a part as a holder runs it: create, host flag 0, keep-check,

@@ -424,7 +424,7 @@ TEST_F(Layers, CustomDrawLayerCallsItsListenersWithTheVisibleArea)
     CallSlot<void>(layer, 8, static_cast<void*>(&first), 0);
     CallSlot<void>(layer, 8, static_cast<void*>(&second), 0);
     CallSlot<void>(layer, 8, static_cast<void*>(&first), 0);
-    CallSlot<void>(layer, 10, 30, 20);
+    EXPECT_EQ(CallSlot<int>(layer, 10, 30, 20), 1);
     RECT clip{0, 0, 10, 5};
     CallSlot<void>(layerTable, kSetClipRect, &clip);
     CallSlot<void>(layerTable, kSetAlpha, BYTE(200));
@@ -444,9 +444,31 @@ TEST_F(Layers, CustomDrawLayerCallsItsListenersWithTheVisibleArea)
     EXPECT_EQ(first.calls.size(), 2u);
     EXPECT_EQ(second.calls.size(), 1u);
 
-    CallSlot<void>(layer, 9, static_cast<void*>(&first));
+    EXPECT_EQ(CallSlot<int>(layer, 9, static_cast<void*>(&first)), 1);
     Draw(layerTable, canvas, 0, 0);
     EXPECT_EQ(first.calls.size(), 2u);
+    Release(layer);
+}
+
+// Removing answers whether the listener was registered; a negative size is
+// refused and leaves the size.
+TEST_F(Layers, CustomDrawLayerAnswersItsRemovalsAndSizes)
+{
+    void* layer = Create(kCustomDraw);
+    void* layerTable = LayerTable(layer, kCustomDrawLayout);
+    Drawer drawer(kDrawerTable);
+    CallSlot<void>(layer, 8, static_cast<void*>(&drawer), 0);
+    EXPECT_EQ(CallSlot<int>(layer, 9, static_cast<void*>(&drawer)), 1);
+    EXPECT_EQ(CallSlot<int>(layer, 9, static_cast<void*>(&drawer)), 0) << "no longer registered";
+    EXPECT_EQ(CallSlot<int>(layer, 9, static_cast<void*>(nullptr)), 0);
+
+    EXPECT_EQ(CallSlot<int>(layer, 10, 30, 20), 1);
+    EXPECT_EQ(CallSlot<int>(layer, 10, -1, 5), 0);
+    EXPECT_EQ(CallSlot<int>(layer, 10, 5, -1), 0);
+    EXPECT_EQ(CallSlot<int>(layerTable, kGetWidth), 30);
+    EXPECT_EQ(CallSlot<int>(layerTable, kGetHeight), 20);
+    EXPECT_EQ(CallSlot<int>(layer, 10, 0, 0), 1);
+    EXPECT_EQ(CallSlot<int>(layerTable, kGetWidth), 0);
     Release(layer);
 }
 

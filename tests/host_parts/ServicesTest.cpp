@@ -2,6 +2,7 @@
 // dispatcher decodes the arguments by the format string, and the block
 // "<pid>KVL_Share_Mem" carries the object's address through its states.
 #include "tests/support/SlotCall.h"
+#include "tests/support/UnexpectedCalls.h"
 
 #include "host/log/CallLog.h"
 #include "host/services/HostServices.h"
@@ -61,11 +62,11 @@ TEST_F(Services, AccessorsCanAnswerNull)
 TEST_F(Services, DispatcherDecodesEveryArgumentKind)
 {
     int scriptObject = 0;
-    bool answer = false;
+    BOOL answer = 0x7F7F7F00; // every byte of the BOOL is written
     m_services.Dispatcher().SetResult(true);
     CallScript(Dispatcher(), "OnClick", "oibs>b", static_cast<void*>(&scriptObject), -5, true,
                "\xE4\xBD\xA0 ok", &answer);
-    EXPECT_TRUE(answer);
+    EXPECT_EQ(answer, TRUE);
     ASSERT_EQ(m_services.Dispatcher().Calls().size(), 1u);
     const KavioHost::ScriptCall& call = m_services.Dispatcher().Calls()[0];
     EXPECT_EQ(call.function, "OnClick");
@@ -84,7 +85,7 @@ TEST_F(Services, DispatcherStopsAtAnUnknownLetter)
 {
     CallScript(Dispatcher(), "F", "ixi", 1, 2, 3);
     CallScript(Dispatcher(), "G", "");
-    CallScript(Dispatcher(), "H", "b>b", false, static_cast<bool*>(nullptr));
+    CallScript(Dispatcher(), "H", "b>b", false, static_cast<BOOL*>(nullptr));
     const auto& calls = m_services.Dispatcher().Calls();
     ASSERT_EQ(calls.size(), 3u);
     EXPECT_EQ(calls[0].arguments.size(), 1u);
@@ -138,3 +139,17 @@ TEST_F(Services, BlockGoesThroughAbsentZeroPublishedAndGone)
 }
 
 } // namespace
+
+TEST_F(Services, ReservedSlotsRecordUnexpectedCalls)
+{
+    void* logger = Logger();
+    void* dispatcher = Dispatcher();
+    const int before = KavioHost::UnexpectedCallCount();
+    CallSlot<void>(logger, 0);
+    for (int slot = 0; slot < 5; ++slot)
+        CallSlot<void>(dispatcher, slot);
+    EXPECT_EQ(KavioHost::UnexpectedCallCount() - before, 6);
+    EXPECT_STREQ(KavioHost::CallLogEntry(KavioHost::CallLogSize() - 6), L"unexpected call: IHostLogger, 0");
+    EXPECT_STREQ(KavioHost::CallLogEntry(KavioHost::CallLogSize() - 1), L"unexpected call: IScriptDispatcher, 4");
+    kvltest::ExpectUnexpectedCalls(6);
+}

@@ -2,11 +2,13 @@
 // enabled and destroyed with the part; its layer host paints the layers.
 // Needs a display.
 #include "tests/host_parts/FactoryFixture.h"
+#include "tests/host_ui/Fakes.h"
 
 #include <kavio/VariableParam.h>
 
 #include <kavio/ControlTree.h>
 #include <kavio/LayerManager.h>
+#include <kavio/UIClock.h>
 
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
@@ -183,6 +185,61 @@ TEST_F(WinControl, AttachingMakesTheControlWindowedBeforeTheWindowExists)
     Release(m_part);
     m_part = nullptr;
     EXPECT_EQ(origin(other, panelRect), Point(10, 22)) << "the tie goes with the window control";
+}
+
+// The window control's layer host answers the host's clock, as the root one
+// does, while the host has a clock to give.
+TEST_F(WinControl, LayerHostAnswersTheHostsClock)
+{
+    void* layers = CallSlot<void*>(m_part, 16);
+    EXPECT_EQ(CallSlot<void*>(layers, 25), nullptr) << "no host, no clock";
+    {
+        KavioHost::Host host(50, 50);
+        void* clock = static_cast<Kavio::IUIClock*>(&host.Clock());
+        EXPECT_EQ(CallSlot<void*>(layers, 25), clock);
+        host.SetClockAvailable(false);
+        EXPECT_EQ(CallSlot<void*>(layers, 25), nullptr);
+        EXPECT_EQ(CallSlot<void*>(host.RootLayerHost().AsLayerHost(), 25), nullptr);
+        host.SetClockAvailable(true);
+        EXPECT_EQ(CallSlot<void*>(layers, 25), clock);
+    }
+    EXPECT_EQ(CallSlot<void*>(layers, 25), nullptr) << "the host is gone";
+}
+
+// Input posted to the window reaches the control tied to it, or the control
+// under the pointer inside it, in that control's coordinates: the window's
+// (0, 0) is the tied control's corner wherever its node lies.
+TEST_F(WinControl, RoutesItsWindowsInputToTheControlsItShows)
+{
+    KavioHost::Host host(200, 100);
+    Kavio::ILayerManager* manager = host.LayerManager();
+    int controls[2] = {};
+    FakeCore cores[2];
+    const int panel = CallSlot<int>(manager, 10, L"panel", 0, static_cast<void*>(&controls[0]),
+                                    static_cast<void*>(&cores[0]));
+    const int child = CallSlot<int>(manager, 10, L"child", panel, static_cast<void*>(&controls[1]),
+                                    static_cast<void*>(&cores[1]));
+    CallSlot<int>(host.Tree(), 9, panel, RECT{20, 30, 100, 90});
+    CallSlot<int>(host.Tree(), 10, panel, child, RECT{10, 10, 30, 30});
+    CallSlot<void>(m_part, 18, panel);
+    ASSERT_EQ(CallSlot<int>(m_part, 9, 0x82000000u, 0u, m_parent), 1);
+    KavioHost::ClearCallLog();
+
+    auto click = [this](int x, int y) {
+        PostMessageW(Window(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        MSG msg;
+        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageW(&msg);
+    };
+    click(15, 15);
+    click(50, 50);
+    EXPECT_EQ(LogOf(L"Input."),
+              (std::vector<std::wstring>{L"Input.Deliver(0x0201,1,0x00050005," + std::to_wstring(child) + L")",
+                                         L"Input.Deliver(0x0201,1,0x00320032," + std::to_wstring(panel) + L")"}));
+    ASSERT_FALSE(cores[1].delivered.empty());
+    EXPECT_EQ(cores[1].delivered[0].message, WM_LBUTTONDOWN);
+    Release(m_part);
+    m_part = nullptr;
 }
 
 } // namespace

@@ -44,13 +44,16 @@ struct Tree {
     int SetFlag(int h, int v) { return CallSlot<int, int, int>(p, 35, h, v); }
     int SetFlag2(int h, int v) { return CallSlot<int, int, int>(p, 36, h, v); }
     int SetRect(int h, RECT r) { return CallSlot<int, int, const RECT*, int>(p, 38, h, &r, 0); }
-    RECT GetRect(int h, int mode)
+    // The rectangle written; `answer` receives the slot's result.
+    RECT GetRect(int h, int mode, BOOL* answer = nullptr)
     {
         RECT out = R(-9, -9, -9, -9);
-        RECT* answer = CallSlot<RECT*, int, int, RECT*>(p, 40, h, mode, &out);
-        EXPECT_EQ(answer, &out);
+        const BOOL result = CallSlot<BOOL, int, int, RECT*>(p, 40, h, mode, &out);
+        if (answer)
+            *answer = result;
         return out;
     }
+    BOOL GetRectInto(int h, int mode, RECT* out) { return CallSlot<BOOL, int, int, RECT*>(p, 40, h, mode, out); }
     int MapRect(int from, int to, RECT* r) { return CallSlot<int, int, int, RECT*>(p, 46, from, to, r); }
     int MapPoint(int from, int to, POINT* pt) { return CallSlot<int, int, int, POINT*>(p, 47, from, to, pt); }
     int SelfDisabled(int h) { return CallSlot<int, int>(p, 48, h); }
@@ -120,7 +123,10 @@ TEST_F(ControlTreeTest, EmptyTreeAndUnknownHandlesAnswerNoNode)
     EXPECT_EQ(tree.Next(5), -1);
     EXPECT_EQ(tree.Visible(5), 0);
     EXPECT_EQ(tree.Disabled(5), 0);
-    EXPECT_TRUE(Same(tree.GetRect(5, 0), R(0, 0, 0, 0)));
+    BOOL found = TRUE;
+    EXPECT_TRUE(Same(tree.GetRect(5, 0, &found), R(0, 0, 0, 0)));
+    EXPECT_FALSE(found) << "the caller sees that the handle is unknown";
+    EXPECT_FALSE(tree.GetRectInto(5, 1, nullptr));
     EXPECT_EQ(tree.SetVisible(5, 1), 0);
     POINT pt = {3, 4};
     EXPECT_EQ(tree.MapPoint(5, 0, &pt), 0);
@@ -222,7 +228,9 @@ TEST_F(ControlTreeTest, RectanglesAreParentRelativeAndMapBetweenNodes)
     tree.AddChild(2, 3, R(1, 2, 11, 12));
     tree.AddChild(1, 4, R(100, 0, 150, 50));
 
-    EXPECT_TRUE(Same(tree.GetRect(3, 0), R(1, 2, 11, 12)));
+    BOOL found = FALSE;
+    EXPECT_TRUE(Same(tree.GetRect(3, 0, &found), R(1, 2, 11, 12)));
+    EXPECT_TRUE(found);
     EXPECT_TRUE(Same(tree.GetRect(3, 1), R(16, 27, 26, 37))) << "window coordinates";
 
     EXPECT_EQ(tree.SetRect(2, R(6, 5, 56, 45)), 1);

@@ -20,10 +20,11 @@ struct DeliveredMessage {
     unsigned lParam;
 };
 
-class FakeCore final : public Kavio::IControlCore {
+class FakeCore : public Kavio::IControlCore {
 public:
     std::vector<DeliveredMessage> delivered;
     BOOL handleAnswer = FALSE;
+    std::function<void(const DeliveredMessage&)> onDelivered; // after each record
 
     Kavio::IControlCore* SetOwnerControl(Kavio::IControl*, int, int) override { return this; }
     void SetLayerHost(Kavio::ILayerHost*, Kavio::IUpdateLock*) override {}
@@ -33,6 +34,8 @@ public:
     BOOL HandleMessage(Kavio::IVariableParam* msg) override
     {
         delivered.push_back({"HandleMessage", msg->GetInt(0, 0), msg->GetDword(1, 0), msg->GetDword(2, 0)});
+        if (onDelivered)
+            onDelivered(delivered.back());
         return handleAnswer;
     }
     void InitLayers(RECT*) override {}
@@ -86,6 +89,8 @@ public:
     void DispatchMessageEvent(int message, Kavio::IVariableParam* msg) override
     {
         delivered.push_back({"DispatchMessageEvent", message, msg->GetDword(1, 0), msg->GetDword(2, 0)});
+        if (onDelivered)
+            onDelivered(delivered.back());
     }
     int FireEvent(int, Kavio::IVariableParam*, int, const wchar_t*, ...) override { return 0; }
     void CallScriptWithSelf(const char*, const char*, ...) override {}

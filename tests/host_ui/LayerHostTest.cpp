@@ -45,16 +45,16 @@ const DWORD kRed = 0xFFFF0000;
 const DWORD kBlue = 0xFF0000FF;
 
 // A layer laid out by hand in slot order: the host must reach IsVisible at 7
-// and Draw at 1, and Draw uses the surface's slots 1 (bits), 2-3 (size) and
-// 4 (stride) by position.
+// and Draw at 1, and Draw uses the surface's slots 9-10 (size), 11 (bits) and
+// 12 (stride) by position.
 struct HandLaidLayer {
     virtual void S0() {}
     virtual void Draw(void* surface, int x, int y)
     {
-        auto* bits = static_cast<unsigned char*>(CallSlot<void*>(surface, 1));
-        int width = CallSlot<int>(surface, 2);
-        int height = CallSlot<int>(surface, 3);
-        int stride = CallSlot<int>(surface, 4);
+        int width = CallSlot<int>(surface, 9);
+        int height = CallSlot<int>(surface, 10);
+        auto* bits = static_cast<unsigned char*>(CallSlot<void*>(surface, 11));
+        int stride = CallSlot<int>(surface, 12);
         if (x >= 0 && y >= 0 && x < width && y < height)
             reinterpret_cast<DWORD*>(bits + y * stride)[x] = 0xFF123456;
         ++draws;

@@ -341,6 +341,23 @@ TEST(CursorManager, KeepsTheLastCursor)
     EXPECT_EQ(host.CurrentCursor(), 0);
 }
 
+// With a window to show it: 7 the hand, 0 the arrow; another id is kept but
+// changes no shape.
+TEST(CursorManager, ShowsTheHandForSevenAndTheArrowForZero)
+{
+    KavioHost::Host host(10, 10);
+    if (!host.CreateRootWindow(L"cursor"))
+        GTEST_SKIP() << "no display";
+    const HCURSOR arrow = LoadCursorW(nullptr, IDC_ARROW), hand = LoadCursorW(nullptr, IDC_HAND);
+    CallSlot<void, int>(host.CursorManager(), 9, 7);
+    EXPECT_EQ(GetCursor(), hand);
+    CallSlot<void, int>(host.CursorManager(), 9, 5);
+    EXPECT_EQ(GetCursor(), hand);
+    EXPECT_EQ(host.CurrentCursor(), 5);
+    CallSlot<void, int>(host.CursorManager(), 9, 0);
+    EXPECT_EQ(GetCursor(), arrow);
+}
+
 TEST(MessageSink, CountsTheBagsItReceives)
 {
     KavioHost::Host host(10, 10);

@@ -56,6 +56,33 @@ TEST(WideFormatting, BoundedAndAlwaysTerminated)
     EXPECT_EQ(out[0], L'\0');
 }
 
+TEST(WideFormatting, GrowableOutputHoldsTheWholeText)
+{
+    std::wstring out = L"stale";
+    EXPECT_EQ(&out, &FormatWide(out, L"[%s][%ls][%d][%u][%x]", L"WIDE", L"also", -3, 7u, 0xABu));
+    EXPECT_EQ(out, L"[WIDE][also][-3][7][ab]");
+    // Around the bounded formatter's limits and far beyond them.
+    for (size_t length : {2045u, 2046u, 2047u, 2048u, 4096u, 100000u}) {
+        SCOPED_TRACE(length);
+        std::wstring text(length, L'x');
+        for (size_t i = 0; i < length; i += 7)
+            text[i] = static_cast<wchar_t>(0x4E00 + i % 500);
+        FormatWide(out, L"<%s>%d", text.c_str(), 5);
+        ASSERT_EQ(length + 3, out.size());
+        EXPECT_TRUE(out == L"<" + text + L">5");
+    }
+}
+
+TEST(WideFormatting, GrowableOutputEmptyWithoutAFormatAndSafeWithItsOwnText)
+{
+    std::wstring out = L"stale";
+    EXPECT_EQ(L"", FormatWide(out, nullptr));
+    out = L"stale";
+    EXPECT_EQ(L"", FormatWide(out, L""));
+    out = L"ab";
+    EXPECT_EQ(L"ab|ab", FormatWide(out, L"%s|%s", out.c_str(), out.c_str()));
+}
+
 TEST(ShareMemName, ProcessIdThenSuffix)
 {
     const std::wstring expected = std::to_wstring(GetCurrentProcessId()) + L"KVL_Share_Mem";

@@ -7,6 +7,7 @@
 #include "framework/registry/ModuleRegistry.h"
 #include "tests/support/DebugMonitor.h"
 #include "tests/support/Process.h"
+#include "tests/support/ReservedSlots.h"
 #include "tests/support/SlotCall.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,7 @@ TEST_F(Component, AnswersThroughItsSlots)
     EXPECT_EQ(CallSlot<int>(object, slot::GetHostFlag), 0);
     CallSlot<void>(object, slot::SetHostFlag, 5);
     EXPECT_EQ(CallSlot<int>(object, slot::GetHostFlag), 5);
-    CallSlot<void>(object, slot::Reserved5);
-    CallSlot<void>(object, slot::Reserved6);
-    CallSlot<void>(object, slot::Reserved7);
+    kvltest::ExpectReservedSlots(object, kvltest::ComponentReservedSlots(), L"Component:(0x7E570001)");
     EXPECT_EQ(CallSlot<int>(object, slot::GetHostFlag), 5);
     EXPECT_EQ(CallSlot<int>(object, slot::Probe), 42);
     EXPECT_EQ(KavioDllCanUnloadNow(), 0);

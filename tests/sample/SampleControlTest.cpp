@@ -9,6 +9,7 @@
 #include "host/log/CallLog.h"
 #include "host/ui/Canvas.h"
 #include "host/ui/Host.h"
+#include "host/ui/HostBag.h"
 #include "host/ui/LayerHost.h"
 #include "tests/support/CallLogTools.h"
 #include "tests/support/FactoryExport.h"
@@ -31,7 +32,7 @@ namespace {
 
 enum ControlSlot {
     kRelease = 2, kCreate = 8, kSetProperty = 10, kGetHandle = 13, kDraw = 17, kMove = 20,
-    kGetTypeID = 47, kGetInterfaceName = 62, kSetText = 65, kSetImagePath = 66, kFinalize = 67,
+    kSetCapture = 26, kGetTypeID = 47, kGetInterfaceName = 62, kSetText = 65, kSetImagePath = 66, kFinalize = 67,
     kGetDLLRegistry = 68, kMoveEx = 69,
 };
 enum CoreSlot {
@@ -300,6 +301,28 @@ TEST_F(SampleTest, CreateAttachesTheImageThenTheTextAfterItButNotTheBackground)
     EXPECT_EQ(layers->LayerAt(0)->GetWidth(), 16);
 }
 
+// Real input posted to the control's window: the pointer entering it hovers
+// the control (its text takes the hover colour, its OnMouseHover event is
+// noted), the move and the click become its OnMouseMove and OnLButtonDown.
+TEST_F(SampleTest, InputPostedToItsWindowReachesIt)
+{
+    void* control = MakeCreated();
+    const int handle = CallSlot<int>(control, kGetHandle);
+    const HWND window = host.LayerManager()->GetHWND(handle);
+    ASSERT_TRUE(IsWindow(window));
+    TakeCallLog({});
+    PostMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+    PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    const std::wstring h = std::to_wstring(handle);
+    EXPECT_EQ(TakeCallLog({L"TextLayer1.SetTextColor", L"EventHub.NoteEvent"}),
+              (std::vector<std::wstring>{L"TextLayer1.SetTextColor(0x0000ff)", L"EventHub.NoteEvent(" + h + L",11)",
+                                         L"EventHub.NoteEvent(" + h + L",13)",
+                                         L"EventHub.NoteEvent(" + h + L",15)"}));
+}
+
 // Draw puts the text after the image's current width; the attached text layer
 // follows a new image the same way.
 TEST_F(SampleTest, TheTextFollowsTheImageWidthWhenDrawnAndWhenAttached)
@@ -456,6 +479,38 @@ TEST_F(SampleTest, ReleaseFinalisesOnceThenGivesThePartsBackInOrder)
                                          L"WinControl1.Release(0)"}));
     EXPECT_EQ(LiveFactoryParts(), 0);
     EXPECT_EQ(KavioDllCanUnloadNow(), 1);
+}
+
+// Created by the host from the module, given the capture through IControl slot 26
+// and destroyed by the host: the finalisation hands the capture back while the
+// window is whole, and the destruction makes no call into the half-destroyed control.
+TEST_F(SampleTest, DestroyedThroughTheHostWhileItHoldsTheCapture)
+{
+    ASSERT_NE(host.CreateRootWindow(L"sample"), nullptr) << "needs a display";
+    ASSERT_TRUE(host.LoadControlModule(L"KVLCustom.dll"));
+    using SetFactoryHandleFn = HMODULE (*)(HMODULE);
+    auto setFactory = reinterpret_cast<SetFactoryHandleFn>(
+        reinterpret_cast<void*>(GetProcAddress(host.ControlModule(), "SetFactoryHandle")));
+    ASSERT_NE(setFactory, nullptr);
+    setFactory(Factory().module);
+    KavioHost::UniqueBag bag(KavioHost::NewBag());
+    bag->SetDword(0x100000, 0x01F00000);
+    const int handle = host.UILib()->CreateChild(bag.get(), L"sample", 0);
+    ASSERT_NE(handle, 0);
+    void* control = host.LayerManager()->GetControl(handle);
+    ASSERT_NE(control, nullptr);
+    CallSlot<int>(control, kSetCapture);
+    ASSERT_EQ(host.LayerManager()->GetCapture(), handle);
+    ASSERT_NE(GetCapture(), nullptr);
+
+    TakeCallLog({});
+    host.UILib()->DestroyChild(handle);
+    EXPECT_EQ(host.LayerManager()->GetCapture(), 0);
+    EXPECT_EQ(GetCapture(), nullptr);
+    const auto calls = TakeCallLog({L"WinControl1.ReleaseCapture", L"LayerManager.SetCapture", L"WinControl1.Release"});
+    EXPECT_EQ(calls, (std::vector<std::wstring>{L"WinControl1.ReleaseCapture()", L"LayerManager.SetCapture(0)",
+                                                L"WinControl1.Release(0)"}));
+    EXPECT_EQ(LiveFactoryParts(), 0);
 }
 
 TEST_F(SampleTest, WithoutPartsEveryOperationIsSafe)

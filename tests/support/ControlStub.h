@@ -23,7 +23,7 @@ public:
     BOOL Create(int, HWND) override { return FALSE; }
     void SetParent(Kavio::IControl*) override {}
     void SetProperty(Kavio::IVariableParam*) override {}
-    int GetProperty(int) override { return 0; }
+    int GetProperty(Kavio::IVariableParam*) override { return 0; }
     Kavio::IControl* GetParent() override { return nullptr; }
     int GetHandle() override { return 0; }
     RECT* GetRect(RECT* out, int) override

@@ -1,9 +1,13 @@
 // The standalone core in the stand-in host: its table positions, its capture,
 // its own layer lists and its showing without UI events.
 #include "tests/tinycore/TinyCoreHarness.h"
+#include "tests/support/HostLayerList.h"
+#include "tests/support/ReservedSlots.h"
 #include "tests/support/SlotCall.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace tinycoretest;
 using kvltest::CallSlot;
@@ -45,6 +49,11 @@ TEST_F(CoreTest, OperationsSitAtTheirPositions)
     ASSERT_EQ(host.Clock().ListenerCount(), 1);
     CallSlot<void>(core, 62);
     EXPECT_EQ(host.Clock().ListenerCount(), 0);
+}
+
+TEST_F(CoreTest, ReservedSlotsNameThemselves)
+{
+    kvltest::ExpectReservedSlots(Table(first.core), kvltest::CoreReservedSlots(), L"Control:(first)");
 }
 
 struct CaptureCase {
@@ -90,12 +99,15 @@ TEST_F(CoreTest, LayerListsCountCopyAndEmptyWithoutTouchingTheLayerHost)
     EXPECT_EQ(CallSlot<Kavio::ILayer*>(Table(first.core), 12), &top);
 
     first.core.MoveLayer(&top, 9, 9);
-    Kavio::LayerList copy = {{nullptr, -1, -1}};
-    first.core.CopyLayerList(&copy);
-    ASSERT_EQ(copy.size(), 3u) << "appended after what the list held";
-    EXPECT_EQ(copy.back().layer, &top);
-    EXPECT_EQ(copy.back().x, 4) << "MoveLayer keeps the listed offset";
-    EXPECT_EQ(copy.back().y, 5);
+    kvltest::HostLayerList copy;
+    copy.PushBack({nullptr, -1, -1});
+    CallSlot<void>(Table(first.core), 61, copy.Address());
+    // Appended after what the list held; MoveLayer keeps the listed offset.
+    EXPECT_EQ(copy.Entries(), (std::vector<kvltest::HostLayerEntry>{
+                                  {nullptr, -1, -1},
+                                  {static_cast<Kavio::ILayer*>(&bottom), 0, 0},
+                                  {static_cast<Kavio::ILayer*>(&top), 4, 5},
+                              }));
 
     // The second control's first layer goes after the first control's last one.
     PlainLayer other;
@@ -178,6 +190,76 @@ TEST_F(CoreTest, ShowingAndHidingRaiseNoUIEvent)
     EXPECT_EQ(CallsOf({L"Core", L"LayerHostLock", L"Clock"}), expected) << "no fade on Show";
     EXPECT_EQ(CallsOf({L"EventHub"}), Calls{});
     EXPECT_EQ(CountOf(L"LayerManager.NotifyEvent(" + std::to_wstring(first.Handle()) + L",-)"), 0);
+}
+
+// A core the layer manager refused keeps handle 0 and names no handle to the host:
+// 0 means no control there, and would clear another control's focus or capture.
+TEST_F(CoreTest, AnUnregisteredCoreHandsNoHandleZeroToTheHost)
+{
+    host.SetRefuseRegistration(true);
+    host.SetClockAvailable(true);
+    TestControl refused(host, L"refused");
+    ASSERT_EQ(refused.Handle(), 0);
+    host.LayerManager()->SetFocus(first.Handle());
+    host.LayerManager()->SetCapture(first.Handle());
+    KavioHost::ClearCallLog();
+
+    Kavio::CKVLTinyCore& core = refused.core;
+    PlainLayer layer;
+    RECT rect = {1, 2, 30, 40};
+    POINT pt = {};
+    wchar_t name[64] = L"";
+    LRESULT result = 0;
+    core.IsVisible();
+    core.IsDisabled();
+    core.GetRect(&rect, 0);
+    core.GetRect(&rect, 1);
+    core.GetClientRect(&rect);
+    core.UpdateClipRect();
+    core.Move(&rect, 0);
+    core.Show(FALSE);
+    core.Show(TRUE);
+    core.IsAncestorOf(first.Handle());
+    core.Enable(FALSE);
+    core.SetFocus();
+    core.SetCapture();
+    core.ReleaseCapture();
+    core.BringToTop();
+    core.SetZOrder(0);
+    core.SetZOrder(second.Handle());
+    core.GetParent();
+    core.GetFirstChild();
+    core.GetLastChild();
+    core.GetNextSibling();
+    core.GetPrevSibling();
+    core.SendLayerMessage(WM_USER, 0, 0, &result);
+    core.MapPointTo(first.Handle(), &pt);
+    core.GetName(name, 64);
+    core.GetFullName(name, 64);
+    core.GetLayerValue();
+    core.GetHWND();
+    core.GetRootHandle();
+    core.AddLayer(nullptr, &layer, 0, 0);
+    core.MoveLayer(&layer, 1, 1);
+    core.InitDefaults();
+    core.RefreshLayersVisibility(0);
+    core.ShowLayers(TRUE, 300);
+    core.ShowLayers(FALSE, 0);
+    Kavio::CVariableParam2 bag;
+    bag.SetInt(0x100001, 5);
+    bag.SetInt(0x100005, 0);
+    bag.SetInt(0x100006, 1);
+    bag.SetInt(0x100008, 3);
+    bag.SetDword(0x10001D, 9);
+    core.SetProperty(&bag);
+
+    const std::vector<std::wstring> handleFree = {L"LayerManager.GetFocus()", L"LayerManager.GetCapture()",
+                                                  L"LayerManager.GetHover()", L"Tree.GetRoot()"};
+    for (const std::wstring& call : CallsOf({L"Tree", L"LayerManager"}))
+        EXPECT_NE(std::find(handleFree.begin(), handleFree.end(), call), handleFree.end()) << call;
+    EXPECT_EQ(host.LayerManager()->GetFocus(), first.Handle());
+    EXPECT_EQ(host.LayerManager()->GetCapture(), first.Handle());
+    EXPECT_EQ(core.GetLayerCount(), 0);
 }
 
 TEST_F(CoreTest, WithoutAHostEverythingIsInert)

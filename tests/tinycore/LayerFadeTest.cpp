@@ -1,6 +1,7 @@
 // The layer fade on the host clock, stepped by hand: the alpha steps, the end
 // events, reversal, the cases without a clock or a core, and what stops a run.
 #include "tests/tinycore/TinyCoreHarness.h"
+#include "tests/support/SlotCall.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
     Kavio::CKVLTinyCore& Core() { return control->core; }
     std::wstring Sink() { return Hex(static_cast<Kavio::IUIClockEvent*>(Core().GetFade())); }
     Calls Observed() { return CallsOf({L"Clock", L"Core", L"LayerHostLock"}); }
-    void SetMaxAlpha(bool alpha)
+    void SetMaxAlpha(BYTE alpha)
     {
         Kavio::CVariableParam2 bag;
         bag.SetBool(0x100007, alpha);
@@ -97,7 +98,7 @@ TEST_P(FadeStepTest, StepsToTheEndAndFiresTheEndEventOnce)
     const StepCase& c = GetParam();
     host.Clock().SetInterval(c.intervalMs);
     if (c.maxAlphaZero)
-        SetMaxAlpha(false);
+        SetMaxAlpha(0);
     KavioHost::ClearCallLog();
 
     Run(c.show, static_cast<int>(c.durationMs));
@@ -266,11 +267,7 @@ const StopCase kStopCases[] = {
     {"HideAtOnce", [](TestControl& c, KavioHost::Host&) { c.core.ShowLayers(FALSE, 0); }},
     {"ShowAtOnce", [](TestControl& c, KavioHost::Host&) { c.core.ShowLayers(TRUE, 0); }},
     {"FinaliseThroughSlot62",
-     [](TestControl& c, KavioHost::Host&) {
-         using Finalize = void(__attribute__((thiscall))*)(void*);
-         void* const object = static_cast<Kavio::IControlCore*>(&c.core);
-         reinterpret_cast<Finalize>((*static_cast<void***>(object))[62])(object);
-     }},
+     [](TestControl& c, KavioHost::Host&) { kvltest::CallSlot<void>(static_cast<Kavio::IControlCore*>(&c.core), 62); }},
 };
 
 class FadeStopTest : public FadeTest, public ::testing::WithParamInterface<StopCase> {};
@@ -311,13 +308,22 @@ TEST_F(FadeTest, TheEndEventMayDestroyTheControl)
     host.Clock().Step(3);
 }
 
+TEST_F(FadeTest, EveryAlphaByteIsTheEndAlphaAsGiven)
+{
+    for (BYTE alpha : {0, 1, 2, 127, 128, 254, 255}) {
+        Kavio::CVariableParam2 bag;
+        kvltest::CallSlot<int>(static_cast<Kavio::IVariableParam*>(&bag), 9, 0x100007u, alpha);
+        Core().SetProperty(&bag);
+        ASSERT_NE(Core().GetFade(), nullptr);
+        EXPECT_EQ(Core().GetFade()->MaxAlpha(), alpha);
+    }
+}
+
 TEST_F(FadeTest, AlphaPropertyIsTheEndAlphaAndStaysInTheBag)
 {
     Kavio::CVariableParam2 bag;
-    // The value travels in the bag's one-byte boolean, set through the raw slot (9).
-    using SetBool = int(__attribute__((thiscall))*)(void*, unsigned, unsigned char);
-    void* const object = static_cast<Kavio::IVariableParam*>(&bag);
-    reinterpret_cast<SetBool>((*static_cast<void***>(object))[9])(object, 0x100007, 128);
+    // The value travels in the bag's one-byte boolean, set as a host does (slot 9).
+    EXPECT_EQ(kvltest::CallSlot<int>(static_cast<Kavio::IVariableParam*>(&bag), 9, 0x100007u, BYTE{128}), 1);
     bag.SetInt(0x100018, 7);
     Core().SetProperty(&bag);
 

@@ -295,7 +295,7 @@ TEST_F(EngineTest, PlaceholderSlotsRecordUnexpectedCalls)
                                             std::to_wstring(row.slot)},
                   kvltest::CallLogEntries({L"unexpected"}));
     }
-    ExpectUnexpectedCalls(static_cast<int>(sizeof(rows) / sizeof(rows[0])));
+    kvltest::ExpectUnexpectedCalls(static_cast<int>(sizeof(rows) / sizeof(rows[0])));
 }
 
 TEST_F(EngineTest, ASinkSlotThatPopsTheWrongArgumentsIsRecorded)
@@ -309,7 +309,7 @@ TEST_F(EngineTest, ASinkSlotThatPopsTheWrongArgumentsIsRecorded)
                   L"ZRTrident.StackMismatch(IUIWebBrowserEvents,7): the callee popped 12 bytes, 8 were pushed",
                   L"unexpected call: IUIWebBrowserEvents, 7"}),
               kvltest::CallLogEntries({L"ZRTrident.", L"unexpected"}));
-    ExpectUnexpectedCalls(1);
+    kvltest::ExpectUnexpectedCalls(1);
     EXPECT_EQ(S_OK, Slots::Unadvise(browser, &sink));
 }
 
@@ -323,7 +323,7 @@ TEST_F(EngineTest, ASinkThatIsNotOnItsCreatorThreadIsRecorded)
     EXPECT_EQ(std::vector<std::wstring>{L"OnHangStateChanged(1)"}, sink.heard);
     EXPECT_EQ(std::vector<std::wstring>{L"unexpected call: INoThreadSafe::IsCreatorThread, 3"},
               kvltest::CallLogEntries({L"unexpected"}));
-    ExpectUnexpectedCalls(1);
+    kvltest::ExpectUnexpectedCalls(1);
     Slots::Unadvise(browser, static_cast<Trident::IUIWebBrowserEvents*>(&sink));
 }
 

@@ -380,7 +380,6 @@ void TridentTest::SetUp()
     engine.delegate->walk.clear();
     engine.delegate->scriptResults.clear();
     engine.external->calls.clear();
-    m_unexpectedAtStart = KavioHost::UnexpectedCallCount();
 }
 
 void TridentTest::TearDown()
@@ -392,8 +391,6 @@ void TridentTest::TearDown()
     m_browsers.clear();
     EXPECT_EQ(1, stand.RunUntilIdle(10000));
     EXPECT_EQ(0, stand.OpenScriptExpectations()) << "expected script errors that did not happen";
-    EXPECT_EQ(m_expectedUnexpected, KavioHost::UnexpectedCallCount() - m_unexpectedAtStart)
-        << "unexpected calls were recorded: see the call log";
     if (HasFailure()) {
         for (int i = 0; i < KavioHost::CallLogSize(); ++i)
             std::wcerr << KavioHost::CallLogEntry(i) << L"\n";

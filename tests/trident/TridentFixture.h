@@ -4,6 +4,9 @@
 // channel, a host window, and raw slot calls into the engine's objects
 // (slot numbers written here, independently of include/engines/trident).
 //
+// Unexpected calls fail the test (tests/support/UnexpectedCalls.h); a test
+// that makes some on purpose declares them with kvltest::ExpectUnexpectedCalls.
+//
 // The doubles do what the host's glue does, in its simplest form: the
 // delegate's OnMessage runs a script in every frame whose document is ready
 // (type 0) and navigates a frame (type 2); external's "callcpp" hands
@@ -16,6 +19,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 #include "tests/support/SlotCall.h"
+#include "tests/support/UnexpectedCalls.h"
 
 #include <engines/trident/TridentBrowser.h>
 #include <engines/trident/TridentChannel.h>
@@ -190,8 +194,6 @@ protected:
     // The engine's number of the last browser made.
     int LastId() const { return stand.LastBrowserId(); }
     void Idle();
-    // Unexpected calls this test expects to cause (checked in TearDown).
-    void ExpectUnexpectedCalls(int count) { m_expectedUnexpected += count; }
 
     // "file:///<folder of the test program>\<name>".
     static std::wstring ExeFolderUrl(const std::wstring& name);
@@ -201,8 +203,6 @@ protected:
 
 private:
     std::vector<void*> m_browsers;
-    int m_unexpectedAtStart = 0;
-    int m_expectedUnexpected = 0;
 };
 
 } // namespace trident_test

@@ -1,0 +1,74 @@
+#include "web/common/ScriptText.h"
+
+namespace Kavio {
+namespace {
+
+template <class Char>
+bool IsIdentifierStart(Char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '$';
+}
+
+template <class Char>
+bool IsIdentifierPart(Char c)
+{
+    return IsIdentifierStart(c) || (c >= '0' && c <= '9');
+}
+
+template <class String>
+bool IsDottedIdentifier(const String& name)
+{
+    bool segmentStart = true;
+    for (auto c : name) {
+        if (segmentStart) {
+            if (!IsIdentifierStart(c))
+                return false;
+            segmentStart = false;
+        } else if (c == '.') {
+            segmentStart = true;
+        } else if (!IsIdentifierPart(c)) {
+            return false;
+        }
+    }
+    return !segmentStart;
+}
+
+} // namespace
+
+void EscapeJsString(std::wstring& text)
+{
+    std::wstring out;
+    out.reserve(text.size() + text.size() / 8 + 8);
+    for (wchar_t c : text) {
+        switch (c) {
+        case L'\\': out += L"\\\\"; break;
+        case L'\'': out += L"\\'"; break;
+        case L'"': out += L"\\\""; break;
+        case L'\r': out += L"\\r"; break;
+        case L'\n': out += L"\\n"; break;
+        case L'\x2028': out += L"\\u2028"; break;
+        case L'\x2029': out += L"\\u2029"; break;
+        default: out += c; break;
+        }
+    }
+    text.swap(out);
+}
+
+void EscapeJsonForScript(std::wstring& text)
+{
+    if (!text.empty() && text.back() == L'\n')
+        text.back() = L' ';
+    EscapeJsString(text);
+}
+
+bool IsScriptIdentifier(const std::wstring& name)
+{
+    return IsDottedIdentifier(name);
+}
+
+bool IsScriptIdentifier(const std::string& name)
+{
+    return IsDottedIdentifier(name);
+}
+
+} // namespace Kavio
