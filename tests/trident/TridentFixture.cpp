@@ -123,7 +123,9 @@ HRESULT TestExternal::Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* pa
         StringArgument(params->rgvarg[params->cArgs - 2], data)) {
         void* channel = nullptr;
         channelResult = Slots::GetChannel(m_engine, &channel);
-        if (channel) {
+        if (channel && keepChannel && !keptChannel) {
+            keptChannel = channel;
+        } else if (channel) {
             std::wstring text = name + L";" + data;
             sendResult = Slots::Send(channel, 0, text.c_str(), static_cast<DWORD>((text.size() + 1) * 2));
             Slots::Release(channel);

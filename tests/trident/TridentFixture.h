@@ -94,6 +94,10 @@ public:
     HRESULT sendResult = S_OK;
     // Answered by the next Invoke (then back to S_OK).
     HRESULT invokeResult = S_OK;
+    // On: "callcpp" keeps the first channel it gets (with its reference) in
+    // keptChannel instead of sending on it.
+    bool keepChannel = false;
+    void* keptChannel = nullptr;
 
 private:
     void* m_engine;
