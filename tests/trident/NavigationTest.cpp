@@ -444,6 +444,16 @@ TEST_F(FrameTest, ObjectsOfADocumentThatWentAnswerAccessDenied)
     Com::Variant outside(3);
     EXPECT_EQ(E_INVALIDARG, frames->item(outside.get(), item.Receive()));
 
+    // What the engine does not offer of these interfaces is a placeholder.
+    EXPECT_EQ(E_NOTIMPL, top->GoHome());
+    Com::Ptr<IHTMLElementCollection> all;
+    EXPECT_EQ(E_NOTIMPL, document->get_all(all.Receive()));
+    EXPECT_EQ(E_NOTIMPL, frameA->alert(nullptr));
+    kvltest::ExpectUnexpectedCalls(3);
+    EXPECT_EQ((std::vector<std::wstring>{L"unexpected call: IWebBrowser2, 9", L"unexpected call: IHTMLDocument2, 8",
+                                         L"unexpected call: IHTMLWindow2, 16"}),
+              kvltest::CallLogEntries({L"unexpected"}));
+
     Load(L"about:blank");
     Com::Bstr state;
     EXPECT_EQ(E_ACCESSDENIED, document->get_readyState(state.Receive()));

@@ -306,6 +306,11 @@ TEST_F(ScriptTest, TheChannelChecksWhatItCarriesAndOutlivesItsBrowser)
                      L"OnJsCall(0," + std::wstring(1, L'\0') + L",2)"}),
               sink.heard);
 
+    // Its engine-only slots are placeholders.
+    for (int slot : {3, 5, 6, 7})
+        EXPECT_EQ(E_NOTIMPL, kvltest::CallStdSlot<HRESULT>(channel, slot)) << slot;
+    kvltest::ExpectUnexpectedCalls(4);
+
     // After its browser closed it refuses.
     Slots::Unadvise(browser, static_cast<Trident::IUIWebBrowserEvents*>(&sink));
     Slots::Close(browser);
