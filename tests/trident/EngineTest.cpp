@@ -19,16 +19,7 @@ struct IMisdeclaredEvents : INoThreadSafe {
 
 class MisdeclaredSink final : public Com::Object<MisdeclaredSink, IMisdeclaredEvents> {
 public:
-    using Interfaces = Com::Interfaces<IMisdeclaredEvents>;
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override
-    {
-        if (out && IsEqualIID(iid, IID_INoThreadSafe)) {
-            AddRef();
-            *out = static_cast<INoThreadSafe*>(this);
-            return S_OK;
-        }
-        return Object::QueryInterface(iid, out);
-    }
+    using Interfaces = Com::Interfaces<IMisdeclaredEvents, INoThreadSafe>;
     BOOL STDMETHODCALLTYPE IsCreatorThread() override { return TRUE; }
     DWORD STDMETHODCALLTYPE GetCreatorThreadId() override { return GetCurrentThreadId(); }
     HRESULT STDMETHODCALLTYPE Slot5(DWORD, DWORD, DWORD, DWORD) override { return S_OK; }

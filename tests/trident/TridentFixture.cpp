@@ -245,16 +245,6 @@ HRESULT TestDelegate::GetState(int* out)
     return S_OK;
 }
 
-HRESULT TestSink::QueryInterface(REFIID iid, void** out)
-{
-    if (out && IsEqualIID(iid, IID_INoThreadSafe)) {
-        AddRef();
-        *out = static_cast<INoThreadSafe*>(this);
-        return S_OK;
-    }
-    return Com::Object<TestSink, Trident::IUIWebBrowserEvents>::QueryInterface(iid, out);
-}
-
 void TestSink::Hear(Trident::ITridentBrowser* browser, const std::wstring& what)
 {
     heard.push_back(browser == expectedBrowser ? what : L"(another browser) " + what);

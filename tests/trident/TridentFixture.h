@@ -137,10 +137,9 @@ private:
 // Records every notification as "Name(arguments)"; answers INoThreadSafe.
 class TestSink final : public Com::Object<TestSink, Trident::IUIWebBrowserEvents> {
 public:
-    using Interfaces = Com::Interfaces<Trident::IUIWebBrowserEvents>;
+    using Interfaces = Com::Interfaces<Trident::IUIWebBrowserEvents, INoThreadSafe>;
     TestSink() : m_creator(GetCurrentThreadId()) {}
 
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override;
     BOOL STDMETHODCALLTYPE IsCreatorThread() override { return creatorThreadAnswer; }
     DWORD STDMETHODCALLTYPE GetCreatorThreadId() override { return m_creator; }
     HRESULT STDMETHODCALLTYPE OnJsCall(Trident::ITridentBrowser* browser, DWORD kind, const wchar_t* text,
