@@ -2,6 +2,7 @@
 
 #include "engines/trident/Channel.h"
 #include "engines/trident/Engine.h"
+#include "engines/trident/Fence.h"
 #include "engines/trident/HtmlText.h"
 #include "engines/trident/Resources.h"
 #include "engines/trident/html/HtmlObjects.h"
@@ -91,76 +92,80 @@ HRESULT Browser::Refused(const wchar_t* operation, const wchar_t* why, HRESULT h
 
 HRESULT Browser::Create(HWND parent, const wchar_t* reserved, int index)
 {
-    const std::wstring self = L"TridentBrowser#" + std::to_wstring(m_id);
-    KavioHost::LogCall(self.c_str(), L"Create(0x%08X,%ls,%d)", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(parent)),
-                       reserved ? reserved : L"<null>", index);
-    HRESULT hr = S_OK;
-    if (Engine::Instance().Fails("ITridentBrowser::Create", hr))
-        return Refused(L"Create", L"made to fail", hr);
-    if (m_closed)
-        return Refused(L"Create", L"closed", E_FAIL);
-    if (m_page)
-        return Refused(L"Create", L"made already", E_UNEXPECTED);
-    if (!IsWindow(parent))
-        return Refused(L"Create", L"no parent window", E_INVALIDARG);
-    if (!RegisterPageWindowClass() || !RegisterRenderWindowClass())
-        return Refused(L"Create", L"no window class", E_FAIL);
-    m_page.reset(CreateWindowExW(0, kPageWindowClass, L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, parent, nullptr,
-                                 ThisModule(), nullptr));
-    if (!m_page)
-        return Refused(L"Create", L"no page window", E_FAIL);
-    SetWindowLongPtrW(m_page.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    m_top = std::make_unique<Frame>(*this, nullptr, 0, std::wstring());
+    return Fenced(L"Browser::Create", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        const std::wstring self = L"TridentBrowser#" + std::to_wstring(m_id);
+        KavioHost::LogCall(self.c_str(), L"Create(0x%08X,%ls,%d)", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(parent)),
+                           reserved ? reserved : L"<null>", index);
+        HRESULT hr = S_OK;
+        if (Engine::Instance().Fails("ITridentBrowser::Create", hr))
+            return Refused(L"Create", L"made to fail", hr);
+        if (m_closed)
+            return Refused(L"Create", L"closed", E_FAIL);
+        if (m_page)
+            return Refused(L"Create", L"made already", E_UNEXPECTED);
+        if (!IsWindow(parent))
+            return Refused(L"Create", L"no parent window", E_INVALIDARG);
+        if (!RegisterPageWindowClass() || !RegisterRenderWindowClass())
+            return Refused(L"Create", L"no window class", E_FAIL);
+        m_page.reset(CreateWindowExW(0, kPageWindowClass, L"", WS_CHILD | WS_CLIPCHILDREN, 0, 0, 0, 0, parent, nullptr,
+                                     ThisModule(), nullptr));
+        if (!m_page)
+            return Refused(L"Create", L"no page window", E_FAIL);
+        SetWindowLongPtrW(m_page.get(), GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        m_top = std::make_unique<Frame>(*this, nullptr, 0, std::wstring());
 
-    const HostRef& delegate = Engine::Instance().Delegate();
-    Com::Bstr path;
-    hr = delegate ? static_cast<HRESULT>(delegate.Call(6, {Word(path.Receive())})) : E_UNEXPECTED;
-    KavioHost::LogCall(L"Delegate", L"GetRenderPath() = %ls, %ls", Hex(static_cast<unsigned>(hr)).c_str(),
-                       path ? path.get() : L"<null>");
-    if (FAILED(hr) || !path) {
-        hr = Refused(L"Create", L"no render path", E_FAIL);
-    } else {
-        std::wstring commandLine;
-        std::wstring error;
-        const bool started = m_render.Start(path.Text(), m_page.get(), m_id, Engine::Instance().RenderInProcess(),
-                                            commandLine, error);
-        m_launches.push_back(commandLine);
-        const std::wstring render = L"Render#" + std::to_wstring(m_id);
-        if (started) {
-            KavioHost::LogCall(render.c_str(), L"Started(%lu)", static_cast<unsigned long>(m_render.ProcessId()));
+        const HostRef& delegate = Engine::Instance().Delegate();
+        Com::Bstr path;
+        hr = delegate ? static_cast<HRESULT>(delegate.Call(6, {Word(path.Receive())})) : E_UNEXPECTED;
+        KavioHost::LogCall(L"Delegate", L"GetRenderPath() = %ls, %ls", Hex(static_cast<unsigned>(hr)).c_str(),
+                           path ? path.get() : L"<null>");
+        if (FAILED(hr) || !path) {
+            hr = Refused(L"Create", L"no render path", E_FAIL);
         } else {
-            KavioHost::LogCall(render.c_str(), L"Failed(%ls): %ls", path.get(), error.c_str());
-            hr = E_FAIL;
+            std::wstring commandLine;
+            std::wstring error;
+            const bool started = m_render.Start(path.Text(), m_page.get(), m_id, Engine::Instance().RenderInProcess(),
+                                                commandLine, error);
+            m_launches.push_back(commandLine);
+            const std::wstring render = L"Render#" + std::to_wstring(m_id);
+            if (started) {
+                KavioHost::LogCall(render.c_str(), L"Started(%lu)", static_cast<unsigned long>(m_render.ProcessId()));
+            } else {
+                KavioHost::LogCall(render.c_str(), L"Failed(%ls): %ls", path.get(), error.c_str());
+                hr = E_FAIL;
+            }
         }
-    }
-    if (FAILED(hr)) {
-        // No render process, no page: the browser stays without a window.
-        m_top.reset();
-        SetWindowLongPtrW(m_page.get(), GWLP_USERDATA, 0);
-        m_page.reset();
-    }
-    return hr;
+        if (FAILED(hr)) {
+            // No render process, no page: the browser stays without a window.
+            m_top.reset();
+            SetWindowLongPtrW(m_page.get(), GWLP_USERDATA, 0);
+            m_page.reset();
+        }
+        return hr;
+    });
 }
 
 HRESULT Browser::Close()
 {
-    KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Close()");
-    if (m_closed)
-        return S_FALSE;
-    m_closed = true;
-    m_steps.clear();
-    m_render.Stop();
-    // Sinks go now: they are the host's and must hear nothing more.
-    std::vector<Sink> sinks = std::move(m_sinks);
-    sinks.clear();
-    if (m_busy > 0) {
-        m_closePending = true;
-        if (m_page)
-            ShowWindow(m_page.get(), SW_HIDE);
-    } else {
-        FinishClose();
-    }
-    return S_OK;
+    return Fenced(L"Browser::Close", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Close()");
+        if (m_closed)
+            return S_FALSE;
+        m_closed = true;
+        m_steps.clear();
+        m_render.Stop();
+        // Sinks go now: they are the host's and must hear nothing more.
+        std::vector<Sink> sinks = std::move(m_sinks);
+        sinks.clear();
+        if (m_busy > 0) {
+            m_closePending = true;
+            if (m_page)
+                ShowWindow(m_page.get(), SW_HIDE);
+        } else {
+            FinishClose();
+        }
+        return S_OK;
+    });
 }
 
 void Browser::FinishClose()
@@ -186,53 +191,59 @@ HWND Browser::GetRenderHWND()
 
 HRESULT Browser::SetRect(const RECT* rect)
 {
-    if (!rect)
-        return E_POINTER;
-    KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"SetRect(%ld,%ld,%ld,%ld)", rect->left,
-                       rect->top, rect->right, rect->bottom);
-    if (m_closed || !m_page)
-        return E_FAIL;
-    MoveWindow(m_page.get(), rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, TRUE);
-    return S_OK;
+    return Fenced(L"Browser::SetRect", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        if (!rect)
+            return E_POINTER;
+        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"SetRect(%ld,%ld,%ld,%ld)", rect->left,
+                           rect->top, rect->right, rect->bottom);
+        if (m_closed || !m_page)
+            return E_FAIL;
+        MoveWindow(m_page.get(), rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top, TRUE);
+        return S_OK;
+    });
 }
 
 HRESULT Browser::GetWebBrowser(IUnknown** out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    if (m_closed || !m_top)
-        return E_FAIL;
-    return m_top->webBrowser->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(out));
+    return Fenced(L"Browser::GetWebBrowser", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        if (m_closed || !m_top)
+            return E_FAIL;
+        return m_top->webBrowser->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(out));
+    });
 }
 
 LRESULT Browser::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case kStepMessage:
-        m_stepPosted = false;
-        RunStep();
-        return 0;
-    case WM_TIMER:
-        if (wParam == kStepTimer) {
-            KillTimer(window, kStepTimer);
+    return Fenced(L"Browser::WindowProc", static_cast<LRESULT>(0), [&]() -> LRESULT {
+        switch (message) {
+        case kStepMessage:
+            m_stepPosted = false;
             RunStep();
             return 0;
+        case WM_TIMER:
+            if (wParam == kStepTimer) {
+                KillTimer(window, kStepTimer);
+                RunStep();
+                return 0;
+            }
+            break;
+        case kRenderGoneMessage:
+            OnRenderGone();
+            return 0;
+        case WM_SIZE:
+            if (HWND render = m_render.Window()) {
+                SetWindowPos(render, nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam),
+                             SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
+            }
+            return 0;
+        default:
+            break;
         }
-        break;
-    case kRenderGoneMessage:
-        OnRenderGone();
-        return 0;
-    case WM_SIZE:
-        if (HWND render = m_render.Window()) {
-            SetWindowPos(render, nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam),
-                         SWP_NOZORDER | SWP_NOACTIVATE | SWP_ASYNCWINDOWPOS);
-        }
-        return 0;
-    default:
-        break;
-    }
-    return DefWindowProcW(window, message, wParam, lParam);
+        return DefWindowProcW(window, message, wParam, lParam);
+    });
 }
 
 // ---- the queue --------------------------------------------------------------
@@ -260,7 +271,7 @@ void Browser::RunStep()
     std::function<void()> step = std::move(m_steps.front());
     m_steps.pop_front();
     m_stepRunning = true;
-    step();
+    Fenced(L"Browser::RunStep", [&] { step(); });
     m_stepRunning = false;
     if (!m_closed && !m_steps.empty() && !m_stepPosted) {
         m_stepPosted = true;
@@ -277,41 +288,45 @@ bool Browser::Idle() const
 
 HRESULT Browser::Advise(Trident::IUIWebBrowserEvents* sink)
 {
-    const std::wstring self = L"TridentBrowser#" + std::to_wstring(m_id);
-    KavioHost::LogCall(self.c_str(), L"Advise(0x%08X)", static_cast<unsigned>(Word(sink)));
-    if (!sink)
-        return E_POINTER;
-    HRESULT hr = S_OK;
-    if (Engine::Instance().Fails("ITridentBrowser::Advise", hr))
-        return Refused(L"Advise", L"made to fail", hr);
-    if (m_closed)
-        return Refused(L"Advise", L"closed", E_FAIL);
-    void* noThreadSafe = nullptr;
-    hr = static_cast<HRESULT>(CallHost(sink, 0, L"IUIWebBrowserEvents", {Word(&IID_INoThreadSafe), Word(&noThreadSafe)}));
-    if (FAILED(hr) || !noThreadSafe)
-        return Refused(L"Advise", L"the sink does not answer INoThreadSafe", E_NOINTERFACE);
-    Sink entry;
-    entry.noThreadSafe = HostRef::Adopt(noThreadSafe, L"INoThreadSafe");
-    const DWORD creator = entry.noThreadSafe.Call(4, {});
-    KavioHost::LogCall(self.c_str(), L"Advise: the sink's creator thread is %ls",
-                       creator == GetCurrentThreadId() ? L"this thread" : L"another thread");
-    entry.events = HostRef::Take(sink, L"IUIWebBrowserEvents");
-    m_sinks.push_back(std::move(entry));
-    return S_OK;
+    return Fenced(L"Browser::Advise", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        const std::wstring self = L"TridentBrowser#" + std::to_wstring(m_id);
+        KavioHost::LogCall(self.c_str(), L"Advise(0x%08X)", static_cast<unsigned>(Word(sink)));
+        if (!sink)
+            return E_POINTER;
+        HRESULT hr = S_OK;
+        if (Engine::Instance().Fails("ITridentBrowser::Advise", hr))
+            return Refused(L"Advise", L"made to fail", hr);
+        if (m_closed)
+            return Refused(L"Advise", L"closed", E_FAIL);
+        void* noThreadSafe = nullptr;
+        hr = static_cast<HRESULT>(CallHost(sink, 0, L"IUIWebBrowserEvents", {Word(&IID_INoThreadSafe), Word(&noThreadSafe)}));
+        if (FAILED(hr) || !noThreadSafe)
+            return Refused(L"Advise", L"the sink does not answer INoThreadSafe", E_NOINTERFACE);
+        Sink entry;
+        entry.noThreadSafe = HostRef::Adopt(noThreadSafe, L"INoThreadSafe");
+        const DWORD creator = entry.noThreadSafe.Call(4, {});
+        KavioHost::LogCall(self.c_str(), L"Advise: the sink's creator thread is %ls",
+                           creator == GetCurrentThreadId() ? L"this thread" : L"another thread");
+        entry.events = HostRef::Take(sink, L"IUIWebBrowserEvents");
+        m_sinks.push_back(std::move(entry));
+        return S_OK;
+    });
 }
 
 HRESULT Browser::Unadvise(Trident::IUIWebBrowserEvents* sink)
 {
-    KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Unadvise(0x%08X)",
-                       static_cast<unsigned>(Word(sink)));
-    for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it) {
-        if (it->events.get() == sink) {
-            Sink gone = std::move(*it);
-            m_sinks.erase(it);
-            return S_OK;
+    return Fenced(L"Browser::Unadvise", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Unadvise(0x%08X)",
+                           static_cast<unsigned>(Word(sink)));
+        for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it) {
+            if (it->events.get() == sink) {
+                Sink gone = std::move(*it);
+                m_sinks.erase(it);
+                return S_OK;
+            }
         }
-    }
-    return Refused(L"Unadvise", L"not advised", E_INVALIDARG);
+        return Refused(L"Unadvise", L"not advised", E_INVALIDARG);
+    });
 }
 
 void Browser::Notify(int slot, const wchar_t* name, const std::wstring& logged, std::initializer_list<DWORD> args)
@@ -357,64 +372,74 @@ void Browser::Notify(int slot, const wchar_t* name, const std::wstring& logged, 
 
 HRESULT Browser::Navigate(const wchar_t* url)
 {
-    KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Navigate(%ls)", url ? url : L"<null>");
-    HRESULT hr = S_OK;
-    if (Engine::Instance().Fails("ITridentBrowser::Navigate", hr))
-        return Refused(L"Navigate", L"made to fail", hr);
-    if (m_closed || !m_top)
-        return Refused(L"Navigate", L"no page", E_FAIL);
-    if (!url || !*url)
-        return Refused(L"Navigate", L"no address", E_INVALIDARG);
-    StartLoad(*m_top, url, Load::Navigate);
-    return S_OK;
+    return Fenced(L"Browser::Navigate", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Navigate(%ls)", url ? url : L"<null>");
+        HRESULT hr = S_OK;
+        if (Engine::Instance().Fails("ITridentBrowser::Navigate", hr))
+            return Refused(L"Navigate", L"made to fail", hr);
+        if (m_closed || !m_top)
+            return Refused(L"Navigate", L"no page", E_FAIL);
+        if (!url || !*url)
+            return Refused(L"Navigate", L"no address", E_INVALIDARG);
+        StartLoad(*m_top, url, Load::Navigate);
+        return S_OK;
+    });
 }
 
 HRESULT Browser::Refresh(int level)
 {
-    KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Refresh(%d)", level);
-    if (m_closed || !m_top)
-        return Refused(L"Refresh", L"no page", E_FAIL);
-    if (!m_top->document)
-        return Refused(L"Refresh", L"nothing loaded", E_FAIL);
-    StartLoad(*m_top, m_top->document->url, Load::Refresh);
-    return S_OK;
+    return Fenced(L"Browser::Refresh", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Refresh(%d)", level);
+        if (m_closed || !m_top)
+            return Refused(L"Refresh", L"no page", E_FAIL);
+        if (!m_top->document)
+            return Refused(L"Refresh", L"nothing loaded", E_FAIL);
+        StartLoad(*m_top, m_top->document->url, Load::Refresh);
+        return S_OK;
+    });
 }
 
 HRESULT Browser::Stop()
 {
-    KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Stop()");
-    if (m_closed || !m_top)
-        return E_FAIL;
-    for (auto& entry : m_frames) {
-        Frame* frame = entry.second;
-        if (frame->loading) {
-            ++frame->loadSeq;
-            frame->loading = false;
+    return Fenced(L"Browser::Stop", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Stop()");
+        if (m_closed || !m_top)
+            return E_FAIL;
+        for (auto& entry : m_frames) {
+            Frame* frame = entry.second;
+            if (frame->loading) {
+                ++frame->loadSeq;
+                frame->loading = false;
+            }
         }
-    }
-    return S_OK;
+        return S_OK;
+    });
 }
 
 HRESULT Browser::GoBack()
 {
-    KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"GoBack()");
-    if (m_closed || !m_top)
-        return Refused(L"GoBack", L"no page", E_FAIL);
-    if (m_historyIndex <= 0)
-        return Refused(L"GoBack", L"nothing to go back to", E_FAIL);
-    StartLoad(*m_top, m_history[static_cast<size_t>(m_historyIndex - 1)], Load::History, m_historyIndex - 1);
-    return S_OK;
+    return Fenced(L"Browser::GoBack", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"GoBack()");
+        if (m_closed || !m_top)
+            return Refused(L"GoBack", L"no page", E_FAIL);
+        if (m_historyIndex <= 0)
+            return Refused(L"GoBack", L"nothing to go back to", E_FAIL);
+        StartLoad(*m_top, m_history[static_cast<size_t>(m_historyIndex - 1)], Load::History, m_historyIndex - 1);
+        return S_OK;
+    });
 }
 
 HRESULT Browser::GoForward()
 {
-    KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"GoForward()");
-    if (m_closed || !m_top)
-        return Refused(L"GoForward", L"no page", E_FAIL);
-    if (m_historyIndex + 1 >= static_cast<int>(m_history.size()))
-        return Refused(L"GoForward", L"nothing to go forward to", E_FAIL);
-    StartLoad(*m_top, m_history[static_cast<size_t>(m_historyIndex + 1)], Load::History, m_historyIndex + 1);
-    return S_OK;
+    return Fenced(L"Browser::GoForward", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"GoForward()");
+        if (m_closed || !m_top)
+            return Refused(L"GoForward", L"no page", E_FAIL);
+        if (m_historyIndex + 1 >= static_cast<int>(m_history.size()))
+            return Refused(L"GoForward", L"nothing to go forward to", E_FAIL);
+        StartLoad(*m_top, m_history[static_cast<size_t>(m_historyIndex + 1)], Load::History, m_historyIndex + 1);
+        return S_OK;
+    });
 }
 
 HRESULT Browser::NavigateFrame(Frame& from, const std::wstring& url, const std::wstring& target)
@@ -616,29 +641,31 @@ Frame* Browser::FindFrame(const std::wstring& path) const
 
 HRESULT Browser::ExecScript(int kind, const wchar_t* text)
 {
-    KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"ExecScript(%d,%ls)", kind,
-                       text ? text : L"<null>");
-    HRESULT hr = S_OK;
-    if (Engine::Instance().Fails("ITridentBrowser::ExecScript", hr))
-        return Refused(L"ExecScript", L"made to fail", hr);
-    if (m_closed || !m_top)
-        return Refused(L"ExecScript", L"no page", E_FAIL);
-    if (!text)
-        return E_INVALIDARG;
-    m_executed.emplace_back(kind, text);
-    switch (kind) {
-    case Trident::TRIDENT_SCRIPT_PAGE:
-        QueueMessage(Trident::TRIDENT_MESSAGE_SCRIPT, text);
-        return S_OK;
-    case Trident::TRIDENT_SCRIPT_NAVIGATE:
-        QueueMessage(Trident::TRIDENT_MESSAGE_NAVIGATE, text);
-        return S_OK;
-    case Trident::TRIDENT_SCRIPT_OPTION:
-        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Option(%ls)", text);
-        return S_OK;
-    default:
-        return Refused(L"ExecScript", L"no such kind", E_INVALIDARG);
-    }
+    return Fenced(L"Browser::ExecScript", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"ExecScript(%d,%ls)", kind,
+                           text ? text : L"<null>");
+        HRESULT hr = S_OK;
+        if (Engine::Instance().Fails("ITridentBrowser::ExecScript", hr))
+            return Refused(L"ExecScript", L"made to fail", hr);
+        if (m_closed || !m_top)
+            return Refused(L"ExecScript", L"no page", E_FAIL);
+        if (!text)
+            return E_INVALIDARG;
+        m_executed.emplace_back(kind, text);
+        switch (kind) {
+        case Trident::TRIDENT_SCRIPT_PAGE:
+            QueueMessage(Trident::TRIDENT_MESSAGE_SCRIPT, text);
+            return S_OK;
+        case Trident::TRIDENT_SCRIPT_NAVIGATE:
+            QueueMessage(Trident::TRIDENT_MESSAGE_NAVIGATE, text);
+            return S_OK;
+        case Trident::TRIDENT_SCRIPT_OPTION:
+            KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Option(%ls)", text);
+            return S_OK;
+        default:
+            return Refused(L"ExecScript", L"no such kind", E_INVALIDARG);
+        }
+    });
 }
 
 void Browser::QueueMessage(int type, const std::wstring& text)

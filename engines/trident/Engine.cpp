@@ -3,6 +3,7 @@
 #include "engines/trident/Browser.h"
 #include "engines/trident/Channel.h"
 #include "engines/trident/RenderProcess.h"
+#include "engines/trident/Fence.h"
 #include "host/log/CallLog.h"
 
 #include <engines/trident/TridentChannel.h>
@@ -44,66 +45,72 @@ ULONG Engine::Release()
 
 HRESULT Engine::Initialize(Trident::IZRTrident3Delegate* delegate)
 {
-    KavioHost::LogCall(L"TridentEngine", L"Initialize(0x%08X)", static_cast<unsigned>(Word(delegate)));
-    HRESULT hr = S_OK;
-    if (Fails("ITridentEngine::Initialize", hr))
-        return hr;
-    if (!delegate)
-        return E_POINTER;
-    if (m_delegate) {
-        KavioHost::LogCall(L"TridentEngine", L"Initialize: initialised already");
-        return E_UNEXPECTED;
-    }
-    m_delegate = HostRef::Take(delegate, L"IZRTrident3Delegate");
-    void* mainParts = nullptr;
-    hr = static_cast<HRESULT>(m_delegate.Call(3, {Word(&Trident::IID_IZRTrident3UIMainParts),
-                                                  Word(&Trident::IID_IZRTrident3UIMainParts), Word(&mainParts)}));
-    KavioHost::LogCall(L"Delegate", L"QueryService(IZRTrident3UIMainParts) = 0x%08X", static_cast<unsigned>(hr));
-    if (SUCCEEDED(hr) && mainParts)
-        m_mainParts = HostRef::Adopt(mainParts, L"IZRTrident3UIMainParts");
-    const int answer = static_cast<int>(m_delegate.Call(4, {}));
-    KavioHost::LogCall(L"Delegate", L"Operation4() = %d", answer);
-    return S_OK;
+    return Fenced(L"Engine::Initialize", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        KavioHost::LogCall(L"TridentEngine", L"Initialize(0x%08X)", static_cast<unsigned>(Word(delegate)));
+        HRESULT hr = S_OK;
+        if (Fails("ITridentEngine::Initialize", hr))
+            return hr;
+        if (!delegate)
+            return E_POINTER;
+        if (m_delegate) {
+            KavioHost::LogCall(L"TridentEngine", L"Initialize: initialised already");
+            return E_UNEXPECTED;
+        }
+        m_delegate = HostRef::Take(delegate, L"IZRTrident3Delegate");
+        void* mainParts = nullptr;
+        hr = static_cast<HRESULT>(m_delegate.Call(3, {Word(&Trident::IID_IZRTrident3UIMainParts),
+                                                      Word(&Trident::IID_IZRTrident3UIMainParts), Word(&mainParts)}));
+        KavioHost::LogCall(L"Delegate", L"QueryService(IZRTrident3UIMainParts) = 0x%08X", static_cast<unsigned>(hr));
+        if (SUCCEEDED(hr) && mainParts)
+            m_mainParts = HostRef::Adopt(mainParts, L"IZRTrident3UIMainParts");
+        const int answer = static_cast<int>(m_delegate.Call(4, {}));
+        KavioHost::LogCall(L"Delegate", L"Operation4() = %d", answer);
+        return S_OK;
+    });
 }
 
 HRESULT Engine::CreateBrowser(Trident::ITridentBrowser** out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    HRESULT hr = S_OK;
-    if (Fails("ITridentEngine::CreateBrowser", hr)) {
-        KavioHost::LogCall(L"TridentEngine", L"CreateBrowser(): made to fail");
-        return hr;
-    }
-    if (!m_delegate) {
-        KavioHost::LogCall(L"TridentEngine", L"CreateBrowser(): not initialised");
-        return E_UNEXPECTED;
-    }
-    auto* browser = new Browser(NextBrowserId());
-    KavioHost::LogCall(L"TridentEngine", L"CreateBrowser() = TridentBrowser#%d", browser->Id());
-    *out = browser;
-    return S_OK;
+    return Fenced(L"Engine::CreateBrowser", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        HRESULT hr = S_OK;
+        if (Fails("ITridentEngine::CreateBrowser", hr)) {
+            KavioHost::LogCall(L"TridentEngine", L"CreateBrowser(): made to fail");
+            return hr;
+        }
+        if (!m_delegate) {
+            KavioHost::LogCall(L"TridentEngine", L"CreateBrowser(): not initialised");
+            return E_UNEXPECTED;
+        }
+        auto* browser = new Browser(NextBrowserId());
+        KavioHost::LogCall(L"TridentEngine", L"CreateBrowser() = TridentBrowser#%d", browser->Id());
+        *out = browser;
+        return S_OK;
+    });
 }
 
 HRESULT Engine::GetChannel(Trident::ITridentChannel** out)
 {
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    HRESULT hr = S_OK;
-    if (Fails("ITridentEngine::GetChannel", hr)) {
-        KavioHost::LogCall(L"TridentEngine", L"GetChannel(): made to fail");
-        return hr;
-    }
-    if (m_callers.empty()) {
-        KavioHost::LogCall(L"TridentEngine", L"GetChannel(): no page is calling");
-        return E_UNEXPECTED;
-    }
-    Browser* browser = m_callers.back();
-    KavioHost::LogCall(L"TridentEngine", L"GetChannel() = Channel#%d", browser->Id());
-    *out = Com::Ptr<Trident::ITridentChannel>(browser->TheChannel()).Detach();
-    return S_OK;
+    return Fenced(L"Engine::GetChannel", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        HRESULT hr = S_OK;
+        if (Fails("ITridentEngine::GetChannel", hr)) {
+            KavioHost::LogCall(L"TridentEngine", L"GetChannel(): made to fail");
+            return hr;
+        }
+        if (m_callers.empty()) {
+            KavioHost::LogCall(L"TridentEngine", L"GetChannel(): no page is calling");
+            return E_UNEXPECTED;
+        }
+        Browser* browser = m_callers.back();
+        KavioHost::LogCall(L"TridentEngine", L"GetChannel() = Channel#%d", browser->Id());
+        *out = Com::Ptr<Trident::ITridentChannel>(browser->TheChannel()).Detach();
+        return S_OK;
+    });
 }
 
 void Engine::Unregister(Browser* browser)
@@ -187,22 +194,25 @@ void Engine::Shutdown()
 } // namespace ZRTrident
 
 using ZRTrident::Engine;
+using ZRTrident::Fenced;
 
 extern "C" HRESULT STDMETHODCALLTYPE GetClassObject(REFCLSID clsid, Trident::ITridentEngine** out)
 {
-    KavioHost::LogCall(L"TridentEngine", L"GetClassObject()");
-    if (!out)
-        return E_POINTER;
-    *out = nullptr;
-    Engine& engine = Engine::Instance();
-    HRESULT hr = S_OK;
-    if (engine.Fails("GetClassObject", hr))
-        return hr;
-    if (!IsEqualCLSID(clsid, Trident::CLSID_TridentEngine))
-        return CLASS_E_CLASSNOTAVAILABLE;
-    engine.AddRef();
-    *out = &engine;
-    return S_OK;
+    return Fenced(L"GetClassObject", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
+        KavioHost::LogCall(L"TridentEngine", L"GetClassObject()");
+        if (!out)
+            return E_POINTER;
+        *out = nullptr;
+        Engine& engine = Engine::Instance();
+        HRESULT hr = S_OK;
+        if (engine.Fails("GetClassObject", hr))
+            return hr;
+        if (!IsEqualCLSID(clsid, Trident::CLSID_TridentEngine))
+            return CLASS_E_CLASSNOTAVAILABLE;
+        engine.AddRef();
+        *out = &engine;
+        return S_OK;
+    });
 }
 
 BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID)

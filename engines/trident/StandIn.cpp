@@ -3,6 +3,7 @@
 
 #include "engines/trident/Browser.h"
 #include "engines/trident/Engine.h"
+#include "engines/trident/Fence.h"
 #include "engines/trident/Page.h"
 #include "engines/trident/html/HtmlObjects.h"
 #include "host/log/CallLog.h"
@@ -11,6 +12,7 @@
 
 using ZRTrident::Browser;
 using ZRTrident::Engine;
+using ZRTrident::Fenced;
 using ZRTrident::Frame;
 
 namespace {
@@ -70,41 +72,53 @@ int TridentRunUntilIdle(DWORD timeoutMs)
 
 void TridentFailStep(const char* step, HRESULT hr, int count)
 {
-    if (step)
-        Engine::Instance().FailStep(step, hr, count);
+    Fenced(L"TridentFailStep", [&] {
+        if (step)
+            Engine::Instance().FailStep(step, hr, count);
+    });
 }
 
 void TridentMapUrl(const wchar_t* url, const wchar_t* html)
 {
-    if (url)
-        Engine::Instance().Urls().MapPage(url, html ? html : L"");
+    Fenced(L"TridentMapUrl", [&] {
+        if (url)
+            Engine::Instance().Urls().MapPage(url, html ? html : L"");
+    });
 }
 
 void TridentMapFailure(const wchar_t* url, int status)
 {
-    if (url)
-        Engine::Instance().Urls().MapFailure(url, status);
+    Fenced(L"TridentMapFailure", [&] {
+        if (url)
+            Engine::Instance().Urls().MapFailure(url, status);
+    });
 }
 
 void TridentUnmapUrl(const wchar_t* url)
 {
-    if (url)
-        Engine::Instance().Urls().Unmap(url);
+    Fenced(L"TridentUnmapUrl", [&] {
+        if (url)
+            Engine::Instance().Urls().Unmap(url);
+    });
 }
 
 void TridentHoldUrl(const wchar_t* url, const wchar_t* readyState)
 {
-    if (url)
-        Engine::Instance().Hold(url, readyState ? readyState : L"loading");
+    Fenced(L"TridentHoldUrl", [&] {
+        if (url)
+            Engine::Instance().Hold(url, readyState ? readyState : L"loading");
+    });
 }
 
 void TridentReleaseUrl(const wchar_t* url)
 {
-    if (!url)
-        return;
-    Engine::Instance().Unhold(url);
-    for (Browser* browser : Engine::Instance().Browsers())
-        browser->ReleaseHeld(url);
+    Fenced(L"TridentReleaseUrl", [&] {
+        if (!url)
+            return;
+        Engine::Instance().Unhold(url);
+        for (Browser* browser : Engine::Instance().Browsers())
+            browser->ReleaseHeld(url);
+    });
 }
 
 void TridentSetRenderInProcess(int on)
@@ -172,14 +186,18 @@ void TridentCrashRender(int browser, DWORD exitCode)
 
 void TridentReportHang(int browser, int isHang)
 {
-    if (Browser* found = Find(browser))
-        found->QueueHang(isHang != 0);
+    Fenced(L"TridentReportHang", [&] {
+        if (Browser* found = Find(browser))
+            found->QueueHang(isHang != 0);
+    });
 }
 
 void TridentQueueMessage(int browser, int type, const wchar_t* text)
 {
-    if (Browser* found = Find(browser))
-        found->QueueMessage(type, text ? text : L"");
+    Fenced(L"TridentQueueMessage", [&] {
+        if (Browser* found = Find(browser))
+            found->QueueMessage(type, text ? text : L"");
+    });
 }
 
 int TridentDelegateState()
@@ -223,15 +241,17 @@ int TridentExecScript(int browser, int index, int* kind, wchar_t* out, int size)
 
 int TridentEvaluate(int browser, const wchar_t* path, const wchar_t* expression)
 {
-    std::wstring& result = Engine::Instance().LastEvaluation();
-    ZRTrident::Document* document = DocumentAt(browser, path);
-    if (!document) {
-        result = L"no such document";
-        return -1;
-    }
-    Browser::Busy busy(document->frame.browser);
-    const bool ok = document->script->Evaluate(expression ? expression : L"", result);
-    return ok ? static_cast<int>(result.size()) : -1;
+    return Fenced(L"TridentEvaluate", -1, [&]() -> int {
+        std::wstring& result = Engine::Instance().LastEvaluation();
+        ZRTrident::Document* document = DocumentAt(browser, path);
+        if (!document) {
+            result = L"no such document";
+            return -1;
+        }
+        Browser::Busy busy(document->frame.browser);
+        const bool ok = document->script->Evaluate(expression ? expression : L"", result);
+        return ok ? static_cast<int>(result.size()) : -1;
+    });
 }
 
 int TridentLastEvaluation(wchar_t* out, int size)
@@ -241,20 +261,26 @@ int TridentLastEvaluation(wchar_t* out, int size)
 
 int TridentReadyState(int browser, const wchar_t* path, wchar_t* out, int size)
 {
-    ZRTrident::Document* document = DocumentAt(browser, path);
-    return document ? CopyText(document->readyState, out, size) : -1;
+    return Fenced(L"TridentReadyState", -1, [&]() -> int {
+        ZRTrident::Document* document = DocumentAt(browser, path);
+        return document ? CopyText(document->readyState, out, size) : -1;
+    });
 }
 
 int TridentDocumentUrl(int browser, const wchar_t* path, wchar_t* out, int size)
 {
-    ZRTrident::Document* document = DocumentAt(browser, path);
-    return document ? CopyText(document->url, out, size) : -1;
+    return Fenced(L"TridentDocumentUrl", -1, [&]() -> int {
+        ZRTrident::Document* document = DocumentAt(browser, path);
+        return document ? CopyText(document->url, out, size) : -1;
+    });
 }
 
 void TridentExpectScriptError(const wchar_t* fragment)
 {
-    if (fragment)
-        Engine::Instance().ExpectScriptError(fragment);
+    Fenced(L"TridentExpectScriptError", [&] {
+        if (fragment)
+            Engine::Instance().ExpectScriptError(fragment);
+    });
 }
 
 int TridentScriptErrorCount()
@@ -277,7 +303,9 @@ int TridentOpenScriptExpectations()
 
 void TridentShutdown()
 {
-    Engine::Instance().Shutdown();
+    Fenced(L"TridentShutdown", [&] {
+        Engine::Instance().Shutdown();
+    });
 }
 
 } // extern "C"
