@@ -56,7 +56,7 @@ void UnregisterPageWindowClass()
 
 // ---- life -------------------------------------------------------------------
 
-Browser::Browser(int id) : m_id(id)
+Browser::Browser(int id) : m_id(id), m_name(L"TridentBrowser#" + std::to_wstring(id))
 {
     Engine::Instance().Register(this);
 }
@@ -86,15 +86,14 @@ Browser::Busy::~Busy()
 
 HRESULT Browser::Refused(const wchar_t* operation, const wchar_t* why, HRESULT hr)
 {
-    KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"%ls: %ls", operation, why);
+    KavioHost::LogCall(m_name.c_str(), L"%ls: %ls", operation, why);
     return hr;
 }
 
 HRESULT Browser::Create(HWND parent, const wchar_t* reserved, int index)
 {
     return Fenced(L"Browser::Create", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
-        const std::wstring self = L"TridentBrowser#" + std::to_wstring(m_id);
-        KavioHost::LogCall(self.c_str(), L"Create(0x%08X,%ls,%d)", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(parent)),
+        KavioHost::LogCall(m_name.c_str(), L"Create(0x%08X,%ls,%d)", static_cast<unsigned>(reinterpret_cast<UINT_PTR>(parent)),
                            reserved ? reserved : L"<null>", index);
         HRESULT hr = S_OK;
         if (Engine::Instance().Fails("ITridentBrowser::Create", hr))
@@ -148,7 +147,7 @@ HRESULT Browser::Create(HWND parent, const wchar_t* reserved, int index)
 HRESULT Browser::Close()
 {
     return Fenced(L"Browser::Close", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
-        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Close()");
+        KavioHost::LogCall(m_name.c_str(), L"Close()");
         if (m_closed)
             return S_FALSE;
         m_closed = true;
@@ -194,7 +193,7 @@ HRESULT Browser::SetRect(const RECT* rect)
     return Fenced(L"Browser::SetRect", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
         if (!rect)
             return E_POINTER;
-        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"SetRect(%ld,%ld,%ld,%ld)", rect->left,
+        KavioHost::LogCall(m_name.c_str(), L"SetRect(%ld,%ld,%ld,%ld)", rect->left,
                            rect->top, rect->right, rect->bottom);
         if (m_closed || !m_page)
             return E_FAIL;
@@ -289,8 +288,7 @@ bool Browser::Idle() const
 HRESULT Browser::Advise(Trident::IUIWebBrowserEvents* sink)
 {
     return Fenced(L"Browser::Advise", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
-        const std::wstring self = L"TridentBrowser#" + std::to_wstring(m_id);
-        KavioHost::LogCall(self.c_str(), L"Advise(0x%08X)", static_cast<unsigned>(Word(sink)));
+        KavioHost::LogCall(m_name.c_str(), L"Advise(0x%08X)", static_cast<unsigned>(Word(sink)));
         if (!sink)
             return E_POINTER;
         HRESULT hr = S_OK;
@@ -305,7 +303,7 @@ HRESULT Browser::Advise(Trident::IUIWebBrowserEvents* sink)
         Sink entry;
         entry.noThreadSafe = HostRef::Adopt(noThreadSafe, L"INoThreadSafe");
         const DWORD creator = entry.noThreadSafe.Call(4, {});
-        KavioHost::LogCall(self.c_str(), L"Advise: the sink's creator thread is %ls",
+        KavioHost::LogCall(m_name.c_str(), L"Advise: the sink's creator thread is %ls",
                            creator == GetCurrentThreadId() ? L"this thread" : L"another thread");
         entry.events = HostRef::Take(sink, L"IUIWebBrowserEvents");
         m_sinks.push_back(std::move(entry));
@@ -316,7 +314,7 @@ HRESULT Browser::Advise(Trident::IUIWebBrowserEvents* sink)
 HRESULT Browser::Unadvise(Trident::IUIWebBrowserEvents* sink)
 {
     return Fenced(L"Browser::Unadvise", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
-        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Unadvise(0x%08X)",
+        KavioHost::LogCall(m_name.c_str(), L"Unadvise(0x%08X)",
                            static_cast<unsigned>(Word(sink)));
         for (auto it = m_sinks.begin(); it != m_sinks.end(); ++it) {
             if (it->events.get() == sink) {
@@ -373,7 +371,7 @@ void Browser::Notify(int slot, const wchar_t* name, const std::wstring& logged, 
 HRESULT Browser::Navigate(const wchar_t* url)
 {
     return Fenced(L"Browser::Navigate", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
-        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Navigate(%ls)", url ? url : L"<null>");
+        KavioHost::LogCall(m_name.c_str(), L"Navigate(%ls)", url ? url : L"<null>");
         HRESULT hr = S_OK;
         if (Engine::Instance().Fails("ITridentBrowser::Navigate", hr))
             return Refused(L"Navigate", L"made to fail", hr);
@@ -389,7 +387,7 @@ HRESULT Browser::Navigate(const wchar_t* url)
 HRESULT Browser::Refresh(int level)
 {
     return Fenced(L"Browser::Refresh", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
-        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Refresh(%d)", level);
+        KavioHost::LogCall(m_name.c_str(), L"Refresh(%d)", level);
         if (m_closed || !m_top)
             return Refused(L"Refresh", L"no page", E_FAIL);
         if (!m_top->document)
@@ -402,7 +400,7 @@ HRESULT Browser::Refresh(int level)
 HRESULT Browser::Stop()
 {
     return Fenced(L"Browser::Stop", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
-        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Stop()");
+        KavioHost::LogCall(m_name.c_str(), L"Stop()");
         if (m_closed || !m_top)
             return E_FAIL;
         for (auto& entry : m_frames) {
@@ -419,7 +417,7 @@ HRESULT Browser::Stop()
 HRESULT Browser::GoBack()
 {
     return Fenced(L"Browser::GoBack", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
-        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"GoBack()");
+        KavioHost::LogCall(m_name.c_str(), L"GoBack()");
         if (m_closed || !m_top)
             return Refused(L"GoBack", L"no page", E_FAIL);
         if (m_historyIndex <= 0)
@@ -432,7 +430,7 @@ HRESULT Browser::GoBack()
 HRESULT Browser::GoForward()
 {
     return Fenced(L"Browser::GoForward", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
-        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"GoForward()");
+        KavioHost::LogCall(m_name.c_str(), L"GoForward()");
         if (m_closed || !m_top)
             return Refused(L"GoForward", L"no page", E_FAIL);
         if (m_historyIndex + 1 >= static_cast<int>(m_history.size()))
@@ -642,7 +640,7 @@ Frame* Browser::FindFrame(const std::wstring& path) const
 HRESULT Browser::ExecScript(int kind, const wchar_t* text)
 {
     return Fenced(L"Browser::ExecScript", static_cast<HRESULT>(E_OUTOFMEMORY), [&]() -> HRESULT {
-        KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"ExecScript(%d,%ls)", kind,
+        KavioHost::LogCall(m_name.c_str(), L"ExecScript(%d,%ls)", kind,
                            text ? text : L"<null>");
         HRESULT hr = S_OK;
         if (Engine::Instance().Fails("ITridentBrowser::ExecScript", hr))
@@ -660,7 +658,7 @@ HRESULT Browser::ExecScript(int kind, const wchar_t* text)
             QueueMessage(Trident::TRIDENT_MESSAGE_NAVIGATE, text);
             return S_OK;
         case Trident::TRIDENT_SCRIPT_OPTION:
-            KavioHost::LogCall((L"TridentBrowser#" + std::to_wstring(m_id)).c_str(), L"Option(%ls)", text);
+            KavioHost::LogCall(m_name.c_str(), L"Option(%ls)", text);
             return S_OK;
         default:
             return Refused(L"ExecScript", L"no such kind", E_INVALIDARG);

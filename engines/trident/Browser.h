@@ -141,6 +141,7 @@ private:
     HRESULT Refused(const wchar_t* operation, const wchar_t* why, HRESULT hr);
 
     const int m_id;
+    const std::wstring m_name; // in the call log
     KavioHost::UniqueWindow m_page;
     RenderProcess m_render;
     std::vector<std::wstring> m_launches;
