@@ -31,8 +31,10 @@ typedef HRESULT(STDMETHODCALLTYPE* GetClassObjectProc)(REFCLSID clsid, struct IT
 
 struct ITridentEngine : IUnknown {
     // Hands the engine the host's delegate, which it holds (AddRef) until the
-    // engine shuts down; the engine asks it for the UI main parts at once.
-    // Negative: the engine cannot run (nothing is held).
+    // engine shuts down; the engine asks it at once for the UI main parts
+    // (QueryService, held as long) and calls its Operation4. Negative: the
+    // engine cannot run (nothing is held); E_UNEXPECTED when a delegate is
+    // held already.
     virtual HRESULT STDMETHODCALLTYPE Initialize(IZRTrident3Delegate* delegate) = 0; // 3
     virtual HRESULT STDMETHODCALLTYPE Operation4() = 0;                              // 4
     virtual HRESULT STDMETHODCALLTYPE Operation5() = 0;                              // 5
