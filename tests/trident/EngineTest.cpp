@@ -27,6 +27,34 @@ public:
     HRESULT STDMETHODCALLTYPE OnCrash(DWORD, DWORD) override { return S_OK; }
 };
 
+// A delegate built with GetRenderPath declared with two arguments instead of one.
+struct IMisdeclaredDelegate : IServiceProvider {
+    virtual int STDMETHODCALLTYPE Operation4() = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** out) = 0;
+    virtual HRESULT STDMETHODCALLTYPE GetRenderPath(BSTR* out, DWORD) = 0; // 6: the engine passes one
+};
+
+class MisdeclaredDelegate final : public Com::Object<MisdeclaredDelegate, IMisdeclaredDelegate> {
+public:
+    using Interfaces = Com::Interfaces<IMisdeclaredDelegate, IServiceProvider>;
+    HRESULT STDMETHODCALLTYPE QueryService(REFGUID, REFIID, void** out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    int STDMETHODCALLTYPE Operation4() override { return 1; }
+    HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** out) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+    HRESULT STDMETHODCALLTYPE GetRenderPath(BSTR* out, DWORD) override
+    {
+        *out = nullptr;
+        return E_NOTIMPL;
+    }
+};
+
 // An object that answers only IUnknown.
 class Plain final : public Com::Object<Plain, IUnknown> {
 public:
@@ -35,6 +63,7 @@ public:
 
 } // namespace trident_test
 
+__CRT_UUID_DECL(trident_test::IMisdeclaredDelegate, 0x5b6f0e51, 0x2c1e, 0x4d7a, 0x9a, 0x31, 0x6e, 0x0b, 0x4f, 0x22, 0x81, 0x08)
 __CRT_UUID_DECL(trident_test::IMisdeclaredEvents, 0x5b6f0e51, 0x2c1e, 0x4d7a, 0x9a, 0x31, 0x6e, 0x0b, 0x4f, 0x22, 0x81, 0x07)
 
 namespace trident_test {
@@ -111,6 +140,36 @@ TEST(EngineStart, DISABLED_BrowsersNeedAnInitialisedEngine)
 TEST(EngineStart, BrowsersNeedAnInitialisedEngine)
 {
     EXPECT_EQ(0, kvltest::RunThisTestInChild("EngineStart.DISABLED_BrowsersNeedAnInitialisedEngine"));
+}
+
+TEST(EngineStart, DISABLED_ADelegateSlotThatPopsTheWrongArgumentsIsRecorded)
+{
+    HMODULE module = LoadLibraryW(L"ZRTrident3.dll");
+    ASSERT_NE(nullptr, module);
+    auto getClassObject = reinterpret_cast<Trident::GetClassObjectProc>(
+        reinterpret_cast<void*>(GetProcAddress(module, "GetClassObject")));
+    void* engine = nullptr;
+    ASSERT_EQ(S_OK, getClassObject(Trident::CLSID_TridentEngine, reinterpret_cast<Trident::ITridentEngine**>(&engine)));
+    MisdeclaredDelegate delegate;
+    ASSERT_EQ(S_OK, Slots::Initialize(engine, static_cast<IMisdeclaredDelegate*>(&delegate)));
+    void* browser = nullptr;
+    ASSERT_EQ(S_OK, Slots::CreateBrowser(engine, &browser));
+    HWND host = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    KavioHost::ClearCallLog();
+    EXPECT_EQ(E_FAIL, Slots::Create(browser, host, L"", 1));
+    EXPECT_EQ((std::vector<std::wstring>{
+                  L"ZRTrident.StackMismatch(IZRTrident3Delegate,6): the callee popped 12 bytes, 8 were pushed",
+                  L"unexpected call: IZRTrident3Delegate, 6"}),
+              kvltest::CallLogEntries({L"ZRTrident.", L"unexpected"}));
+    kvltest::ExpectUnexpectedCalls(1);
+    Slots::Release(browser);
+    TridentStandIn().Shutdown();
+    DestroyWindow(host);
+}
+
+TEST(EngineStart, ADelegateSlotThatPopsTheWrongArgumentsIsRecorded)
+{
+    EXPECT_EQ(0, kvltest::RunThisTestInChild("EngineStart.DISABLED_ADelegateSlotThatPopsTheWrongArgumentsIsRecorded"));
 }
 
 TEST_F(EngineTest, CreateMakesThePageWindowAndStartsTheRenderProcessFromTheRenderPath)
