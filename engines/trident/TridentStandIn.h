@@ -4,6 +4,9 @@
 // on the thread that made the browsers (the host's UI thread), never from
 // inside a sink or delegate call.
 //
+// The module imports KavioHost.dll for the call log: load it where that
+// module is loaded already or lies beside it.
+//
 // Browsers are numbered from 1 in the order of ITridentEngine::CreateBrowser
 // for the life of the module. The call log (host/log/CallLog.h) names:
 //   "TridentEngine"       GetClassObject and the engine's operations
