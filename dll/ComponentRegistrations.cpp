@@ -9,6 +9,7 @@
 // Each component contributes one registration function (its ComponentRegistrar,
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
 #include "controls/draggablelist/DraggableListRegistration.h"
+#include "controls/extendlist/ExtendListRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
 
@@ -20,6 +21,7 @@ using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
     &Kavio::RegisterDraggableList,
+    &Kavio::RegisterExtendList,
     &Kavio::RegisterSampleControl,
 };
 
