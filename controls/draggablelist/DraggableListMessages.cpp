@@ -43,11 +43,14 @@ RECT RectOf(IControl* control)
 } // namespace
 
 // Message keys are read in place: the host's message event that follows
-// still carries them for the list's listeners and scripts.
+// still carries them for the list's listeners and scripts. A list being
+// finalised takes no message: handing back its capture sends it
+// WM_CAPTURECHANGED when the host has destroyed its children already, and a
+// release then would move items and touch a mask that are gone.
 BOOL CDraggableList::CoreHandleMessage(IVariableParam* message)
 {
     WindowMessage read = {};
-    if (!ReadWindowMessage(message, &read))
+    if (IsFinalizing() || !ReadWindowMessage(message, &read))
         return 0;
     CoreHold hold(m_pLifetime);
     switch (read.message) {

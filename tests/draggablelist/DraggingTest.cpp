@@ -463,6 +463,25 @@ TEST_F(PostedInputTest, AnItemDraggedWithTheMouseMoves)
     EXPECT_EQ(TakeScripts(), (std::vector<std::string>{OrderChange(true)}));
 }
 
+// Destroyed in the middle of a drag, the list hands back the window's capture
+// while its children are gone already: the WM_CAPTURECHANGED that follows
+// must not drop the item as a release would.
+TEST_F(PostedInputTest, AListDestroyedMidDragDropsNothing)
+{
+    MakeFilled(4);
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, 20, 15);
+    Post(WM_MOUSEMOVE, MK_LBUTTON, 20, 75);
+    ASSERT_TRUE(Call<bool>(kIsDragging));
+    ASSERT_EQ(GetCapture(), host.RootWindow());
+    events.heard.clear();
+    TakeLog();
+    lib->DestroyChild(handle);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_TRUE(TakeLog().empty()) << "no move was tried";
+    EXPECT_TRUE(events.heard.empty());
+    EXPECT_TRUE(TakeScripts().empty());
+}
+
 TEST_F(PostedInputTest, AButtonInsideAnItemKeepsItsMouse)
 {
     MakeFilled(0);
