@@ -52,6 +52,7 @@ enum class BarCreation {
 // The owner's scroll bar as a host child named <owner's name>"VScrollVert":
 // type 364, mode 0, the image configuration, kept above its siblings. On
 // success *bar is the bar and the owner is marked as the wheel's target.
+// Needs the context's library and layer manager and a registered owner.
 BarCreation CreateScrollBar(const UILibInfo& host, int owner, const wchar_t* images, IVScrollBar** bar);
 
 // The bar's rectangle in a list of W x H: scroll bar width + margin.left wide

@@ -22,6 +22,11 @@
 //   DROPEFFECT_NONE otherwise (never the source's MOVE), tests the key state
 //   in DragOver as in DragEnter and the modifier keys in Drop, and reads the
 //   first path at its full length from a checked file list;
+// - a release whose move is refused, and a thumb move during a drag, place
+//   the items before anything else reads them, so the dragged item never
+//   stays where the cursor left it and the drop position sees the items the
+//   scroll brought into view;
+// - a list being finalised takes no message (its children may be gone);
 // - SetItemCount refuses more than kMaxItemCount items;
 // - the message keys are read in place, so the message event that follows
 //   still carries them; the "screen cursor" is the host's (IUILib::GetCursorPos).

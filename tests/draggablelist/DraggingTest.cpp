@@ -140,6 +140,21 @@ TEST_F(DraggingTest, NotDraggablePositionsNeitherStartNorTakeADrag)
     EXPECT_EQ(Ids(), Order({1, 2, 0, 3}));
 }
 
+// A drop position made not draggable meanwhile refuses the move: the dragged
+// item goes back to its place all the same.
+TEST_F(DraggingTest, ARefusedMoveStillPutsTheItemBack)
+{
+    MakeFilled(3);
+    Drag(0, 75);
+    Call<void>(kSetItemDraggable, 2u, false);
+    Release(75);
+    EXPECT_EQ(Ids(), ids);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(SameRect(RectOf(ids[static_cast<size_t>(i)]), RECT{0, 30 * i, 200, 30 * i + 30})) << i;
+    EXPECT_FALSE(Shown(Mask()));
+    EXPECT_EQ(events.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_DRAG_END}));
+}
+
 // Losing the capture to another window ends the drag as a release does;
 // the list's own window taking it does not.
 TEST_F(DraggingTest, LosingTheCaptureToAnotherWindowDropsTheItem)
