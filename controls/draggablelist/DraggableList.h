@@ -13,7 +13,7 @@
 // height instead of scrolling and reports the drag to its parent. Files
 // dragged from the shell onto the list's window are reported to the script.
 //
-// Where the list differs from its description, on purpose:
+// Where the list departs from a plain reading of these rules, on purpose:
 // - a change of the items, MoveItem or the drag scope being disabled during a
 //   drag ends the drag cleanly (mask hidden, dragged item back in place,
 //   capture given back, UIEVENT_DL_DRAG_END), so nothing is left floating and
