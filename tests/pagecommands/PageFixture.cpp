@@ -308,6 +308,15 @@ FakeBrowser* PageCommandTest::MakeBrowser(int parent, const wchar_t* name)
     return MakeA<FakeBrowser>(parent, name);
 }
 
+FakeBrowser* PageCommandTest::MakeBrowserOverNewStore()
+{
+    otherStores.emplace_back();
+    FakeBrowser::storeForNext = &otherStores.back();
+    FakeBrowser* made = MakeBrowser();
+    FakeBrowser::storeForNext = &store;
+    return made;
+}
+
 int PageCommandTest::MakeHostControl(unsigned type, const wchar_t* name, int parent, RECT rect)
 {
     return host.UILib()->CreateChild(hostlib::TypeBag(type, rect).get(), name, parent);

@@ -8,6 +8,7 @@
 #include "web/pagecommands/PageCommandSet.h"
 #include "web/pagecommands/SavedDataStore.h"
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -166,6 +167,8 @@ protected:
     ~PageCommandTest() override;
 
     FakeBrowser* MakeBrowser(int parent = 0, const wchar_t* name = L"browser");
+    // A browser of the same kind over a store of its own, kept until the test ends.
+    FakeBrowser* MakeBrowserOverNewStore();
     // A host control of this type, made through the host's UI library.
     int MakeHostControl(unsigned type, const wchar_t* name, int parent, RECT rect);
 
@@ -178,6 +181,7 @@ protected:
     static void ClearHost();
 
     Kavio::SavedDataStore store;
+    std::deque<Kavio::SavedDataStore> otherStores;
     FakeBrowser* browser = nullptr;
 };
 
