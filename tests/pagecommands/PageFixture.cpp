@@ -167,6 +167,40 @@ std::vector<std::vector<std::wstring>> ScriptPage::Received()
     return calls;
 }
 
+// ---- RecordingWindow
+
+RecordingWindow::RecordingWindow()
+{
+    static const wchar_t kClass[] = L"PageCommandTestWindow";
+    WNDCLASSEXW info{};
+    info.cbSize = sizeof(info);
+    info.lpfnWndProc = &RecordingWindow::Procedure;
+    info.hInstance = GetModuleHandleW(nullptr);
+    info.lpszClassName = kClass;
+    RegisterClassExW(&info);
+    m_window = CreateWindowExW(0, kClass, L"", WS_OVERLAPPED, 0, 0, 50, 50, nullptr, nullptr,
+                               GetModuleHandleW(nullptr), this);
+}
+
+RecordingWindow::~RecordingWindow()
+{
+    DestroyWindow(m_window);
+}
+
+LRESULT CALLBACK RecordingWindow::Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* self = reinterpret_cast<RecordingWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self && message == WM_NCLBUTTONDOWN) {
+        self->received.push_back({message, wParam, lParam});
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
 // ---- Printing
 
 void PrintTo(const Reply& reply, std::ostream* out)

@@ -143,6 +143,29 @@ private:
     Kavio::PageCommandSet commands;
 };
 
+// A hidden top-level window of the test thread that keeps the messages it
+// receives; WM_NCLBUTTONDOWN ends there (the system's own answer would start
+// a modal move).
+class RecordingWindow {
+public:
+    RecordingWindow();
+    ~RecordingWindow();
+    RecordingWindow(const RecordingWindow&) = delete;
+    RecordingWindow& operator=(const RecordingWindow&) = delete;
+
+    HWND Get() const { return m_window; }
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+        LPARAM lParam;
+    };
+    std::vector<Message> received;
+
+private:
+    static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    HWND m_window;
+};
+
 struct LogLine {
     int level;
     std::wstring text;
