@@ -44,6 +44,21 @@ protected:
     }
 };
 
+struct DeepWork {
+    std::string answer;
+    bool deeperIsRefused = false;
+};
+
+DWORD WINAPI RunDeepWork(void* context)
+{
+    auto& work = *static_cast<DeepWork*>(context);
+    Kavio::SavedDataStore deepStore;
+    deepStore.SaveData("{\"v\":" + std::string(999, '[') + std::string(999, ']') + "}");
+    work.answer = Utf8(deepStore.GetData("{\"callback\":\"cb\",\"key_count\":1,\"keys\":[\"v\"]}").json);
+    work.deeperIsRefused = Kavio::PageJson::ReadLenient(std::string(100000, '[')).isNull();
+    return 0;
+}
+
 const wchar_t kSave[] = L"save_data";
 const wchar_t kGet[] = L"get_data";
 
@@ -231,6 +246,23 @@ TEST_F(DataStoreTest, TheFlashAnswerRunsInThePageWithItsTextEscaped)
               (std::vector<std::wstring>{L"get_flash_version",
                                          L"{\"data\":{\"loaded\":true,\"version\":\"32'\\\"\\\\\\n0\"},\"retCode\":0} "}));
     EXPECT_EQ(page.Sentinel(), L"untouched");
+}
+
+TEST_F(DataStoreTest, ValuesNestedToTheReadersLimitFitAUIThreadsStack)
+{
+    // The reader refuses nesting past its limit; what it accepts is copied,
+    // written and destroyed recursively. A quarter of the usual 1 MiB stack of
+    // a UI thread is enough for all of it.
+    DeepWork work;
+    HANDLE thread = CreateThread(nullptr, 256 * 1024, &RunDeepWork, &work, STACK_SIZE_PARAM_IS_A_RESERVATION, nullptr);
+    ASSERT_NE(thread, nullptr);
+    ASSERT_EQ(WaitForSingleObject(thread, 20000), WAIT_OBJECT_0);
+    DWORD code = 1;
+    GetExitCodeThread(thread, &code);
+    CloseHandle(thread);
+    EXPECT_EQ(code, 0u);
+    EXPECT_EQ(work.answer, "{\"v\":" + std::string(999, '[') + std::string(999, ']') + "}\n");
+    EXPECT_TRUE(work.deeperIsRefused);
 }
 
 } // namespace pagetest
