@@ -10,6 +10,7 @@
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
 #include "controls/draggablelist/DraggableListRegistration.h"
 #include "controls/extendlist/ExtendListRegistration.h"
+#include "controls/imagecombobox/ImageComboBoxRegistration.h"
 #include "controls/imagelist/ImageListRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
@@ -23,6 +24,7 @@ using ComponentRegistration = void (*)();
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
     &Kavio::RegisterDraggableList,
     &Kavio::RegisterExtendList,
+    &Kavio::RegisterImageComboBox,
     &Kavio::RegisterImageList,
     &Kavio::RegisterSampleControl,
 };

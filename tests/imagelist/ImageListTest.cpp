@@ -440,8 +440,8 @@ TEST_F(ImageListTest, FinalisationRemovesEverySubscriptionAndTheBackground)
     const std::vector<std::wstring> own = TakeCallLog({L"UILib.AddUIEventListener"});
     ASSERT_EQ(own.size(), 1u);
     Call<void>(kSetItemCount, 1u);
-    const int first = Call<int>(kInsertDefaultItem, 1u);
-    const int second = Call<int>(kInsertItem, 2u, kTallItem);
+    Call<int>(kInsertDefaultItem, 1u);
+    Call<int>(kInsertItem, 2u, kTallItem);
     const std::vector<std::wstring> items = TakeCallLog({L"UILib.AddUIEventListener"});
     ASSERT_EQ(items.size(), 2u);
     EXPECT_NE(items[0].substr(items[0].rfind(L',')), own[0].substr(own[0].rfind(L',')))
@@ -457,8 +457,6 @@ TEST_F(ImageListTest, FinalisationRemovesEverySubscriptionAndTheBackground)
     std::sort(added.begin(), added.end());
     EXPECT_EQ(removed, added);
     EXPECT_EQ(host.RootLayerHost().LayerCount(), layers);
-    (void)first;
-    (void)second;
 }
 
 // A listener may destroy the list when it hears the selection.
