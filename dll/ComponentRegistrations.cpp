@@ -8,6 +8,7 @@
 //   0x01F0000C user list, 0x01F0000B water progress, 0x01F00007 popup menu.
 // Each component contributes one registration function (its ComponentRegistrar,
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
+#include "controls/composelist/ComposeListRegistration.h"
 #include "controls/draggablelist/DraggableListRegistration.h"
 #include "controls/extendlist/ExtendListRegistration.h"
 #include "controls/imagecombobox/ImageComboBoxRegistration.h"
@@ -22,6 +23,7 @@ namespace {
 using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
+    &Kavio::RegisterComposeList,
     &Kavio::RegisterDraggableList,
     &Kavio::RegisterExtendList,
     &Kavio::RegisterImageComboBox,
