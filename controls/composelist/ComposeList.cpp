@@ -243,20 +243,26 @@ bool CComposeList::LayoutItems()
                 carry = 0;
             }
         }
+        // The host's listeners may change the items while an item moves or
+        // shows; the list laid them out again then.
         if (y < height) {
             const RECT rect = {0, ClampToInt(y), width, ClampToInt(y + h)};
             item.Layout(&rect);
+            if (items != m_uItemsChanged)
+                return StillHosted();
             y += h;
             item.Show(true);
         } else {
             item.Show(false);
         }
+        if (items != m_uItemsChanged)
+            return StillHosted();
         if (item.IsSupportExpand() && m_pUILibInfo) {
             FireExpandState(item.GetTitleID(), item.IsExpanded());
             if (!StillHosted())
                 return false;
             if (items != m_uItemsChanged)
-                break; // a listener changed the items and laid them out again
+                return true;
         }
     }
     return true;
@@ -317,6 +323,7 @@ void CComposeList::ControlFinalize()
     ++m_uItemsChanged;
     for (std::unique_ptr<CComposeItem>& item : items)
         item.reset();
+    m_pScrollBar = nullptr; // the host destroys it with the list
     CEventCore::ComponentFinalize();
 }
 

@@ -90,7 +90,7 @@ void CComposeList::HandleUIEvent(int handle, IVariableParam* bag)
     default:
         break;
     }
-    if (StillHosted() && bag->GetInt(MSGKEY_MESSAGE, 0) == WM_MOUSELEAVE)
+    if (bag->GetInt(MSGKEY_MESSAGE, 0) == WM_MOUSELEAVE && StillHosted())
         OnMouseLeave();
 }
 

@@ -303,6 +303,7 @@ void CImageList::ControlFinalize()
     }
     m_setListenedItems.clear();
     m_vecItemIds.clear();
+    m_pScrollBar = nullptr; // the host destroys it with the list
     CEventCore::ComponentFinalize();
 }
 
