@@ -38,7 +38,7 @@ void CImageComboBox::ControlSetProperty(IVariableParam* bag)
         if (!bag->HasDword(offset.id))
             continue;
         offset.part.offset.*offset.coordinate = static_cast<int>(bag->GetDword(offset.id, 1));
-        if (offset.part.control)
+        if (Live(offset.part))
             Place(offset.part);
     }
     const struct {
@@ -61,7 +61,14 @@ void CImageComboBox::ControlSetProperty(IVariableParam* bag)
 
 IImageList* CImageComboBox::List() const
 {
-    return static_cast<IImageList*>(m_list.control);
+    return static_cast<IImageList*>(Live(m_list));
+}
+
+// The host may destroy a part without the combo box: a part counts only
+// while the host still has it.
+IControl* CImageComboBox::Live(const Part& part) const
+{
+    return part.control && IsStillHosted(Lib(), part.handle, part.control) ? part.control : nullptr;
 }
 
 void CImageComboBox::SetItemCount(unsigned count)
@@ -90,12 +97,14 @@ int CImageComboBox::GetItemIndex(int id)
 
 int CImageComboBox::GetEditID()
 {
-    return m_edit.control ? m_edit.control->GetHandle() : 0;
+    IControl* edit = Live(m_edit);
+    return edit ? edit->GetHandle() : 0;
 }
 
 int CImageComboBox::GetButtonID()
 {
-    return m_button.control ? m_button.control->GetHandle() : 0;
+    IControl* button = Live(m_button);
+    return button ? button->GetHandle() : 0;
 }
 
 int CImageComboBox::InsertItem(unsigned index, const wchar_t* layoutPath)
@@ -208,7 +217,7 @@ void CImageComboBox::HandleUIEvent(int handle, IVariableParam* bag)
     case UIEVENT_MESSAGE: {
         const UINT message = static_cast<UINT>(bag->GetInt(MSGKEY_MESSAGE, 0));
         if (message < kFirstMouseMessage || message > kLastMouseMessage || !m_pUILibInfo || !m_pUILibInfo->Tree
-            || !m_pUILibInfo->LayerManager || !m_button.control || handle != m_button.control->GetHandle())
+            || !m_pUILibInfo->LayerManager || handle != m_button.handle || !Live(m_button))
             return;
         if (message == WM_LBUTTONDOWN)
             OnButtonPress();
@@ -226,7 +235,8 @@ void CImageComboBox::OnButtonPress()
 {
     if (m_bButtonPressed)
         m_bClosedByButtonFocus = false;
-    m_bOpenAtPress = (m_list.control && m_list.control->IsVisible()) || m_bClosedByButtonFocus;
+    IControl* list = Live(m_list);
+    m_bOpenAtPress = (list && list->IsVisible()) || m_bClosedByButtonFocus;
     m_bClosedByButtonFocus = false;
     m_bButtonPressed = true;
 }
@@ -237,7 +247,7 @@ void CImageComboBox::OnButtonRelease()
 {
     const bool close = m_bOpenAtPress || m_bClosedByButtonFocus;
     m_bButtonPressed = m_bOpenAtPress = m_bClosedByButtonFocus = false;
-    IControl* list = m_list.control;
+    IControl* list = Live(m_list);
     if (!list)
         return;
     const bool visible = list->IsVisible() != 0;
@@ -251,8 +261,8 @@ void CImageComboBox::OnButtonRelease()
 
 void CImageComboBox::OnListSelect(int itemId)
 {
-    if (m_list.control) {
-        m_list.control->Show(FALSE);
+    if (IControl* list = Live(m_list)) {
+        list->Show(FALSE);
         if (!IsStillHosted(Lib(), m_nHandle, this))
             return;
     }
@@ -269,15 +279,16 @@ void CImageComboBox::OnListSelect(int itemId)
 // The focus may have gone to the button in the middle of its click.
 void CImageComboBox::OnListLostFocus()
 {
-    IControl* list = m_list.control;
+    IControl* list = Live(m_list);
     if (!list)
         return;
     list->Show(FALSE);
     IUILib* lib = Lib();
-    if (!m_button.control || !lib || !IsStillHosted(lib, m_nHandle, this))
+    if (!lib || !IsStillHosted(lib, m_nHandle, this))
         return;
+    IControl* button = Live(m_button);
     const int focus = lib->GetFocusedHandle();
-    if (focus != 0 && (focus == m_button.control->GetHandle() || m_button.control->IsAncestorOf(focus)))
+    if (button && focus != 0 && (focus == m_button.handle || button->IsAncestorOf(focus)))
         m_bClosedByButtonFocus = true;
 }
 
@@ -287,8 +298,8 @@ void CImageComboBox::OnListLostFocus()
 void CImageComboBox::ControlDraw(IUICanvas* surface, int x, int y)
 {
     for (const Part* part : {&m_edit, &m_button, &m_list}) {
-        if (part->control)
-            part->control->Draw(surface, x + part->offset.x, y + part->offset.y);
+        if (IControl* control = Live(*part))
+            control->Draw(surface, x + part->offset.x, y + part->offset.y);
     }
 }
 

@@ -18,7 +18,8 @@
 // - finalisation removes the part sink from the button and the list, by
 //   handle (the host may have destroyed the parts already);
 // - the list's events count only from the list itself, the button's release
-//   only from the button; WM_CREATE builds the parts once.
+//   only from the button; WM_CREATE builds the parts once;
+// - a part the host destroyed meanwhile counts as missing.
 #pragma once
 
 #include "controls/imagecombobox/ImageComboBoxRegistration.h"
@@ -83,6 +84,7 @@ private:
     void OnButtonRelease();
     void OnListSelect(int itemId);
     void OnListLostFocus();
+    IControl* Live(const Part& part) const;
     IImageList* List() const;
     IUILib* Lib() const { return m_pUILibInfo ? m_pUILibInfo->UILib : nullptr; }
 

@@ -254,6 +254,25 @@ TEST_F(ImageComboBoxTest, WithoutLayoutsNoPartIsBuilt)
     EXPECT_EQ(host.Tree()->GetFirstChild(handle), -1);
 }
 
+// A part the host destroys counts as missing from then on.
+TEST_F(ImageComboBoxTest, APartTheHostDestroyedCountsAsMissing)
+{
+    ASSERT_GT(MakeCombo(), 0);
+    lib->DestroyChild(list);
+    EXPECT_EQ(Call<int>(kGetItemCount), 0);
+    EXPECT_EQ(Call<int>(kInsertDefaultItem, 0u), 0);
+    EXPECT_EQ(Call<int>(kGetSelectedIndex), -1);
+    Click(button);
+    lib->DestroyChild(button);
+    EXPECT_EQ(Call<int>(kGetButtonID), 0);
+    EXPECT_EQ(Call<int>(kGetEditID), edit);
+    KavioHost::UniqueBag bag(KavioHost::NewBag());
+    bag->SetDword(kButtonXOffset, 50);
+    bag->SetDword(kListXOffset, 50);
+    combo->SetProperty(bag.get());
+    EXPECT_NE(lib->GetControl(handle), nullptr);
+}
+
 // Releases on the button open and close the list; one on the edit does
 // nothing.
 TEST_F(ImageComboBoxTest, TheButtonOpensAndClosesTheList)
