@@ -9,6 +9,7 @@
 // Each component contributes one registration function (its ComponentRegistrar,
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
 #include "controls/imagebox/ImageBoxRegistration.h"
+#include "controls/marquee/MarqueeRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
 
@@ -19,6 +20,7 @@ namespace {
 using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
+    &Kavio::RegisterAnimationMarquee,
     &Kavio::RegisterImageBox,
     &Kavio::RegisterSampleControl,
 };
