@@ -10,6 +10,7 @@
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
 #include "controls/imagebox/ImageBoxRegistration.h"
 #include "controls/marquee/MarqueeRegistration.h"
+#include "controls/waterprogress/WaterProgressRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
 
@@ -23,6 +24,7 @@ constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations =
     &Kavio::RegisterAnimationMarquee,
     &Kavio::RegisterImageBox,
     &Kavio::RegisterSampleControl,
+    &Kavio::RegisterWaterProgress,
 };
 
 struct RegisterComponentsAtLoad {
