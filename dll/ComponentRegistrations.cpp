@@ -11,6 +11,7 @@
 #include "controls/imagebox/ImageBoxRegistration.h"
 #include "controls/marquee/MarqueeRegistration.h"
 #include "controls/waterprogress/WaterProgressRegistration.h"
+#include "controls/winmenu/WinMenuRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
 
@@ -25,6 +26,7 @@ constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations =
     &Kavio::RegisterImageBox,
     &Kavio::RegisterSampleControl,
     &Kavio::RegisterWaterProgress,
+    &Kavio::RegisterWinMenu,
 };
 
 struct RegisterComponentsAtLoad {

@@ -60,6 +60,11 @@ std::vector<DescribedItem> DescribedItems(unsigned componentId);
 // The twelve window properties that a control with a window describes first.
 std::vector<DescribedItem> WindowPropertyRows();
 
+inline bool SameRect(RECT a, RECT b)
+{
+    return EqualRect(&a, &b) != 0;
+}
+
 // A 24-bit picture of one colour in the temporary folder; answers its path.
 std::wstring WriteBitmap(const wchar_t* name, int width, int height, COLORREF color);
 
