@@ -10,7 +10,7 @@
 // text that does not fit is shortened at a character boundary; a key that
 // does not fit is never cut, its item is passed over when its turn comes.
 //
-// Where it differs from the letter of its description, on purpose:
+// Deliberate choices:
 // - SetItemCount starts the batch at its first slot, so that a batch that
 //   never completed cannot keep every later one from completing;
 // - drawing puts the text at its rest position only between scrolls, so a

@@ -6,7 +6,7 @@
 // "100%" alone), and the pause label, which replaces the wave and the texts
 // while the progress is paused.
 //
-// Where it differs from the letter of its description, on purpose:
+// Deliberate choices:
 // SetPercent refuses NaN along with the values outside 0-100, and every text
 // is formatted within its buffer; the layers show the running or paused
 // state as soon as they are attached; finalisation is the framework's, so

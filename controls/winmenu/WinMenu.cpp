@@ -66,14 +66,13 @@ int CWinMenu::Insert(unsigned pos, const wchar_t* layout)
     }
     CoreHold hold(m_pLifetime);
     const std::wstring node = layout;
-    m_items.reserve(m_items.size() + 1); // nothing can fail once the item exists
+    m_items.reserve(m_items.size() + 1); // the room first: the built item is not lost to a failed insertion
     const int id = lib->RestoreFromXMLNode(m_nHandle, node.c_str(), m_nextItemIndex++, 1);
     if (id == 0) {
         ControlLogFormat(0, L"[WinMenu] InsertItem Failed, RestoreFromXMLNode(%s) Failed", node.c_str());
         return 0;
     }
     // The build ran host code: the list may have changed meanwhile.
-    m_items.reserve(m_items.size() + 1);
     m_items.insert(m_items.begin() + std::min<size_t>(pos, m_items.size()), id);
     RelayoutItems();
     return id;

@@ -15,14 +15,16 @@
 // and the submenus' IControl pointers and destroys them only through
 // RemoveItem, RemoveSubMenu and RemoveAll.
 //
-// Where it differs from the letter of its description, on purpose:
+// Deliberate choices:
 // - the cursor position is the host's (IUILib::GetCursorPos), as the core
 //   reads it, so that the item under the pointer is found in every host;
 // - direction 2 compares the item's right edge on the screen with the screen
 //   width, not its edge in the menu;
 // - a click whose veto event released the menu stops there, and a submenu
 //   that took the focus when it was built gives it back to the menu before it
-//   is hidden (hiding the focused submenu would close the menu).
+//   is hidden (hiding the focused submenu would close the menu);
+// - InitItemCount stops at the first item that cannot be built: every later
+//   build is the same one.
 #pragma once
 
 #include "controls/winmenu/WinMenuRegistration.h"

@@ -107,7 +107,7 @@ void Fill(SceneContext& demo, int, Kavio::IControl* control)
 
 // The menu is shown (it takes the focus), and the pointer comes to rest on
 // the item with the submenu: the host's hover opens it.
-void Pose(SceneContext& demo, int handle, Kavio::IControl* control)
+void Pose(SceneContext& demo, int, Kavio::IControl* control)
 {
     auto* menu = static_cast<Kavio::IWinMenu*>(control);
     Kavio::IControl* item = demo.host.UILib()->GetControl(menu->GetSubRootIDByIndex(kSubMenuItem));
@@ -122,7 +122,6 @@ void Pose(SceneContext& demo, int handle, Kavio::IControl* control)
     Kavio::IControl* submenu = menu->GetSubMenu(kSubMenuItem);
     demo.note(submenu && submenu->IsVisible() ? "popup menu: open, the pointer on \"Open recent\", its submenu beside it"
                                               : "popup menu: the submenu did not open");
-    (void)handle;
 }
 
 const SceneRegistrar g_scene({kWinMenuId, SIZE{300, 104}, &Configure, &Fill, &Pose});

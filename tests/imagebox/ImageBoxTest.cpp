@@ -21,7 +21,7 @@ using kvltest::TakeCallLog;
 namespace {
 
 constexpr unsigned kImageBoxId = 0x01F00008;
-enum ImageBoxSlot { kSetImage = 65, kSetImageEx = 66, kFinalize = 72, kGetDLLRegistry = 73, kMoveEx = 74 };
+enum ImageBoxSlot { kSetImage = 65, kSetImageEx = 66, kFinalize = 72, kGetDLLRegistry = 73 };
 enum CoreSlot { kHitTest = 4, kHandleMessage = 5, kGetLayerCount = 10 };
 constexpr unsigned kImagePath = 0x1100700;
 constexpr unsigned kAutoSize = 0x1100701;
@@ -253,13 +253,16 @@ TEST_F(ImageBoxTest, TakesMessagesOutOfTheBagAndTheHitTestAnswersZero)
     EXPECT_EQ(CallSlot<BOOL>(Core(control), kHitTest, 3, 4, 0), 0);
 }
 
-// Released, the control takes its layer out of the layer host before the part goes.
-TEST_F(ImageBoxTest, ReleaseLeavesNoLayerInTheLayerHost)
+// Finalised (through its slot) or released, the control takes its layer out
+// of the layer host before the part goes.
+TEST_F(ImageBoxTest, FinalisationLeavesNoLayerInTheLayerHost)
 {
     KavioHost::UniqueBag extra(KavioHost::NewBag());
     extra->SetString(kImagePath, small.c_str());
     void* control = Make(extra.get());
     ASSERT_EQ(host.RootLayerHost().LayerCount(), 1);
+    CallSlot<void>(control, kFinalize);
+    EXPECT_EQ(host.RootLayerHost().LayerCount(), 0);
     Release(control);
     EXPECT_EQ(host.RootLayerHost().LayerCount(), 0);
     EXPECT_EQ(LiveFactoryParts(), 0);

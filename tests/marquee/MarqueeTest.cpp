@@ -24,7 +24,7 @@ namespace {
 
 constexpr unsigned kMarqueeId = 0x01F00004;
 enum MarqueeSlot {
-    kSetItemCount = 65, kAddItem = 66, kSetAlignment = 67, kFinalize = 68, kGetDLLRegistry = 69, kMoveEx = 70,
+    kSetItemCount = 65, kAddItem = 66, kSetAlignment = 67, kFinalize = 68, kGetDLLRegistry = 69,
     kSetText = 71, kSetTextColor = 72, kScrollStep = 73, kCommitItems = 74,
 };
 enum CoreSlot { kGetFirstLayer = 11 };
@@ -476,15 +476,18 @@ TEST_F(MarqueeTest, WithoutAClockTheFirstItemStays)
     EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"Static", L"stays"}));
 }
 
-// Released, the marquee leaves the clock and takes its text layer out of the
-// layer host before the part goes.
-TEST_F(MarqueeTest, ReleaseLeavesTheClockAndTheLayerHost)
+// Finalised (through its slot), the marquee leaves the clock and takes its
+// text layer out of the layer host; the release after it gives the part back.
+TEST_F(MarqueeTest, FinalisationLeavesTheClockAndTheLayerHost)
 {
     void* control = Make();
     Batch(control, 1, kSeconds);
     Add(control, 1, "bye", "k");
     ASSERT_EQ(host.Clock().ListenerCount(), 1);
     ASSERT_EQ(host.RootLayerHost().LayerCount(), 1);
+    CallSlot<void>(control, kFinalize);
+    EXPECT_EQ(host.Clock().ListenerCount(), 0);
+    EXPECT_EQ(host.RootLayerHost().LayerCount(), 0);
     Release(control);
     EXPECT_EQ(host.Clock().ListenerCount(), 0);
     EXPECT_EQ(host.RootLayerHost().LayerCount(), 0);

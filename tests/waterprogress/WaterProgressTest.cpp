@@ -330,12 +330,14 @@ TEST_F(WaterProgressTest, TakesMessagesOutOfTheBag)
     EXPECT_FALSE(message->HasInt(0) || message->HasDword(1) || message->HasDword(2));
 }
 
-// Released, no layer stays in the layer host, and the parts are given back
-// water first, integer text last.
-TEST_F(WaterProgressTest, ReleaseLeavesNoLayerInTheLayerHost)
+// Finalised (through its slot), no layer stays in the layer host; the
+// release after it gives the parts back, water first, integer text last.
+TEST_F(WaterProgressTest, FinalisationLeavesNoLayerInTheLayerHost)
 {
     void* control = Make();
     ASSERT_EQ(host.RootLayerHost().LayerCount(), 5);
+    CallSlot<void>(control, kFinalize);
+    EXPECT_EQ(host.RootLayerHost().LayerCount(), 0);
     TakeCallLog();
     Release(control);
     EXPECT_EQ(host.RootLayerHost().LayerCount(), 0);

@@ -69,7 +69,6 @@ using namespace winmenutest;
 
 constexpr unsigned kItemLayout = 0x1100600;
 constexpr unsigned kInitItemCount = 0x1100601;
-constexpr unsigned kSubMenuSpace = 0x1100602;
 constexpr unsigned kLeftSpace = 0x1100603;
 constexpr unsigned kRightSpace = 0x1100604;
 constexpr unsigned kTopSpace = 0x1100605;
@@ -388,18 +387,20 @@ TEST_F(MenuTest, ItsSelectEventAndTheWheelHideIt)
     EXPECT_FALSE(Visible(menu)) << "the wheel over an item";
 }
 
-// Released, the menu unsubscribes from the host and the window core gives
-// its window back.
-TEST_F(MenuTest, ReleaseUnsubscribesAndGivesTheWindowBack)
+// Finalised (through its slot), the menu unsubscribes from the host and the
+// window core gives its window back.
+TEST_F(MenuTest, FinalisationUnsubscribesAndGivesTheWindowBack)
 {
     void* menu = Menu();
     Insert(menu, kItem);
     const int handle = HandleOf(menu);
+    CallSlot<int>(menu, kRemoveAll);
     TakeCallLog();
-    Release(menu);
+    CallSlot<void>(menu, kFinalize);
     const std::vector<std::wstring> calls = TakeCallLog({L"UILib.RemoveUIEventListener", L"WinControl1.Release"});
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0].rfind(L"UILib.RemoveUIEventListener(" + std::to_wstring(handle) + L",", 0), 0u);
     EXPECT_EQ(calls[1], L"WinControl1.Release(0)");
-    EXPECT_EQ(LiveFactoryParts(), 0);
+    Release(menu);
+    EXPECT_EQ(LiveFactoryParts(), 0) << "the background layer goes with the menu";
 }
