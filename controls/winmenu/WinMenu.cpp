@@ -47,7 +47,8 @@ int CWinMenu::InsertDefaultItemAt(unsigned pos)
     return Fenced(ReportSite(), L"InsertItem", 0, [&] { return Insert(pos, m_itemLayout.c_str()); });
 }
 
-// The layout is passed on as it is: ItemLayout may change while the host builds.
+// The layout is copied first: the build runs host code, which may change
+// ItemLayout, the text a default insertion hands in.
 int CWinMenu::Insert(unsigned pos, const wchar_t* layout)
 {
     if (pos > m_items.size()) {
