@@ -609,9 +609,7 @@ RECT CSimpleList::RowRect(int row, int offset) const
 
 void CSimpleList::ParkRowsOutside(int first, int last)
 {
-    if (m_viewFirst < 0)
-        return;
-    const int end = std::min(m_viewLast, GetCount() - 1);
+    const int end = m_viewFirst >= 0 ? std::min(m_viewLast, GetCount() - 1) : -1;
     for (int i = std::max(m_viewFirst, 0); i <= end; ++i) {
         if (first >= 0 && i >= first && i <= last)
             continue;
