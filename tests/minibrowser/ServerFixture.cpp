@@ -1,21 +1,14 @@
 #include "tests/minibrowser/ServerFixture.h"
 
 #include "host/log/CallLog.h"
+#include "platform/com/Bstr.h"
 #include "tests/support/Process.h"
 
-#include <oleauto.h>
-
 #include <cwchar>
-#include <memory>
 
 namespace mbtest {
 
 namespace {
-
-struct BstrFree {
-    void operator()(BSTR text) const { SysFreeString(text); }
-};
-using UniqueBstr = std::unique_ptr<OLECHAR, BstrFree>;
 
 std::wstring Text(const wchar_t* text)
 {
@@ -139,14 +132,14 @@ int ServerTest::CreateAsTheControlDoes(const wchar_t* url, const wchar_t* title)
 
 int ServerTest::Create(const wchar_t* url, const wchar_t* title, RECT* rect, int owner, bool show, bool topmost)
 {
-    UniqueBstr urlCopy(SysAllocString(url));
-    UniqueBstr titleCopy(SysAllocString(title));
+    const Com::Bstr urlCopy(url);
+    const Com::Bstr titleCopy(title);
     return server->CreateBrowser(urlCopy.get(), titleCopy.get(), rect, owner, show, topmost);
 }
 
 HRESULT ServerTest::ExecuteJS(int tab, const wchar_t* script)
 {
-    UniqueBstr copy(script ? SysAllocString(script) : nullptr);
+    const Com::Bstr copy(script);
     return server->ExecuteJS(tab, copy.get());
 }
 

@@ -4,10 +4,9 @@
 // check of the server's own calls into a delegate.
 #include "tests/minibrowser/ServerFixture.h"
 
+#include "platform/com/Bstr.h"
 #include "tests/support/CallLogTools.h"
 #include "tests/support/SlotCall.h"
-
-#include <oleauto.h>
 
 #include <thread>
 
@@ -59,19 +58,17 @@ TEST_F(SlotTest, TheServersSlotsByNumber)
 {
     void* s = server;
     EXPECT_EQ((CallSlot<HRESULT, void*>(s, 0, &delegate)), S_OK);
-    BSTR url = SysAllocString(L"http://pages.kavio.test/demo/");
-    BSTR title = SysAllocString(L"Mini");
+    const Com::Bstr url(L"http://pages.kavio.test/demo/");
+    const Com::Bstr title(L"Mini");
     RECT rect = {0, 0, 1024, 800};
-    const int browser = CallSlot<int, BSTR, BSTR, RECT*, int, bool, bool>(s, 2, url, title, &rect, 0, false, false);
-    SysFreeString(url);
-    SysFreeString(title);
+    const int browser =
+        CallSlot<int, BSTR, BSTR, RECT*, int, bool, bool>(s, 2, url.get(), title.get(), &rect, 0, false, false);
     EXPECT_EQ(browser, 0x1001);
     const HWND window = CallSlot<HWND, int>(s, 5, browser);
     EXPECT_TRUE(IsWindow(window));
-    BSTR script = SysAllocString(L"var ran = 1;");
-    EXPECT_EQ((CallSlot<HRESULT, int, BSTR>(s, 3, 1, script)), S_OK);
-    EXPECT_EQ((CallSlot<HRESULT, int, BSTR>(s, 3, 9, script)), E_INVALIDARG);
-    SysFreeString(script);
+    const Com::Bstr script(L"var ran = 1;");
+    EXPECT_EQ((CallSlot<HRESULT, int, BSTR>(s, 3, 1, script.get())), S_OK);
+    EXPECT_EQ((CallSlot<HRESULT, int, BSTR>(s, 3, 9, script.get())), E_INVALIDARG);
     EXPECT_EQ((CallSlot<HRESULT>(s, 1)), S_OK);
     EXPECT_FALSE(IsWindow(window)) << "the delegate's last registration took its browser along";
     EXPECT_EQ(kvltest::CallLogEntries({L"MiniBrowserServer.", L"Delegate#"}),
