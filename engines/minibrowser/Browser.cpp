@@ -130,8 +130,11 @@ void Browser::Destroy(bool quietly)
 
 void Browser::Place(int tabId, bool current)
 {
-    if (Tab* tab = FindTab(tabId))
-        tab->Place(current ? PageArea() : RECT{0, 0, 0, 0});
+    Tab* tab = FindTab(tabId);
+    if (tab && current)
+        tab->Show(PageArea());
+    else if (tab)
+        tab->Hide();
 }
 
 RECT Browser::PageArea() const

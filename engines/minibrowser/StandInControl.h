@@ -23,7 +23,7 @@
 // the client area, one cell per tab in strip order, each
 // min(MB_CELL_WIDTH, client width / tabs) wide from x 0; a left click in a
 // cell makes its tab current. The current tab's page fills the client area
-// below the strip; the other pages are placed at an empty rectangle. A new
+// below the strip and is shown; the other pages are hidden. A new
 // tab becomes current; when the current tab closes its right neighbour,
 // else its left one, does. WM_CLOSE asks OnBeforeBrowserClose; on true the
 // tabs close (OnTabClosed each, in strip order), then the window

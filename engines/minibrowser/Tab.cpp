@@ -140,9 +140,25 @@ Tab::~Tab()
     }
 }
 
-void Tab::Place(const RECT& area)
+void Tab::Show(const RECT& area)
 {
     m_host->SetRect(area.left, area.top, area.right, area.bottom);
+    if (HWND window = PageWindow())
+        ShowWindow(window, SW_SHOWNOACTIVATE);
+}
+
+void Tab::Hide()
+{
+    if (HWND window = PageWindow())
+        ShowWindow(window, SW_HIDE);
+}
+
+HWND Tab::PageWindow() const
+{
+    SHANDLE_PTR window = 0;
+    if (!m_browser || FAILED(m_browser->get_HWND(&window)))
+        return nullptr;
+    return reinterpret_cast<HWND>(window);
 }
 
 bool Tab::Execute(const std::wstring& script)

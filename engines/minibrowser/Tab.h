@@ -29,13 +29,18 @@ public:
     // The page's title, else the address it was opened with.
     const std::wstring& Caption() const { return m_title.empty() ? m_url : m_title; }
 
-    // An empty rectangle keeps the page out of sight.
-    void Place(const RECT& area);
+    // The page window belongs to the page process, which shows it only when
+    // told: Show places it at `area` (parent's client coordinates) and shows
+    // it, Hide hides it where it is.
+    void Show(const RECT& area);
+    void Hide();
     bool Execute(const std::wstring& script);
 
 private:
     class Sink;
     Tab(int id, HWND parent, std::wstring url);
+    // Null while no page process runs.
+    HWND PageWindow() const;
 
     const int m_id;
     const HWND m_parent;

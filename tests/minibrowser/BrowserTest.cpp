@@ -39,6 +39,13 @@ protected:
         MapWindowPoints(nullptr, window, reinterpret_cast<POINT*>(&placed), 2);
         return placed;
     }
+    // Whether the page window of a tab is shown (its own style: the browser
+    // window itself may be hidden).
+    bool Shown(int tab)
+    {
+        HWND page = zr.PageWindow(mb.TabPageId(tab));
+        return page && (GetWindowLongW(page, GWL_STYLE) & WS_VISIBLE) != 0;
+    }
     Calls Tabs(int browser)
     {
         Calls ids;
@@ -96,14 +103,15 @@ TEST_F(BrowserTest, TheCurrentTabsPageFillsTheWindowBelowTheStrip)
     GetClientRect(window, &client);
     const RECT below = {0, MB_STRIP_HEIGHT, client.right, client.bottom};
     EXPECT_TRUE(Same(PagePlace(1, window), below));
+    EXPECT_TRUE(Shown(1));
 
-    // A new tab becomes current; the other page is kept out of sight.
+    // A new tab becomes current; the other page is hidden.
     EXPECT_EQ(mb.OpenTab(browser, L"http://site.test/b"), 2);
     Idle();
     EXPECT_EQ(mb.CurrentTab(browser), 2);
     EXPECT_TRUE(Same(PagePlace(2, window), below));
-    const RECT hidden = PagePlace(1, window);
-    EXPECT_TRUE(IsRectEmpty(&hidden));
+    EXPECT_TRUE(Shown(2));
+    EXPECT_FALSE(Shown(1));
 
     // The window's size reaches the current page.
     SetWindowPos(window, nullptr, 0, 0, 640, 480, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
@@ -240,6 +248,8 @@ TEST_F(BrowserTest, ClosingTheCurrentTabMakesItsRightNeighbourElseItsLeftOneCurr
     RECT client = {};
     GetClientRect(window, &client);
     EXPECT_TRUE(Same(PagePlace(2, window), RECT{0, MB_STRIP_HEIGHT, client.right, client.bottom}));
+    EXPECT_TRUE(Shown(2));
+    EXPECT_FALSE(Shown(3));
     EXPECT_EQ(delegate.Recorded(L"OnTabClosed"),
               (Calls{L"OnTabClosed(0x1001,2)", L"OnTabClosed(0x1001,3)", L"OnTabClosed(0x1001,1)",
                      L"OnTabClosed(0x1001,1)"}));
@@ -268,6 +278,8 @@ TEST_F(BrowserTest, AClickInTheStripSelectsTheTabOfThatCell)
         PostMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(click.x, click.y));
         Idle();
         EXPECT_EQ(mb.CurrentTab(browser), click.current) << "click at " << click.x << "," << click.y;
+        for (int tab = 1; tab <= 3; ++tab)
+            EXPECT_EQ(Shown(tab), tab == click.current) << "tab " << tab;
     }
 }
 
