@@ -11,6 +11,7 @@
 // Output: kvl-demo.png and kvl-demo-report.txt; the report is also printed
 // (UTF-8). Exit code 0 when every step succeeded and nothing leaked.
 #include "demo/PngFile.h"
+#include "demo/scenes/Scene.h"
 
 #include "host/debug/DebugMonitor.h"
 #include "host/services/HostServices.h"
@@ -27,10 +28,12 @@
 #include <kavio/VariableParam.h>
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cwchar>
@@ -49,13 +52,14 @@ using SetDllSafeFn = int (*)(int);
 using GetComponentIdsFn = int (*)(int*, int);
 using GetSelfDescriptionFn = Kavio::ISelfDescription* (*)();
 
-// Layout of the picture: one cell per control, two columns.
+// Layout of the picture: one cell per control, two columns; a column is as
+// wide and a row as high as its largest cell. A control's size is its
+// scene's, else the default.
 constexpr int kColumns = 2;
-constexpr int kCellWidth = 320;
-constexpr int kCellHeight = 96;
+constexpr int kMinCellWidth = 320;
 constexpr int kCaptionHeight = 22;
-constexpr int kControlWidth = 300;
-constexpr int kControlHeight = 64;
+constexpr int kCellMargin = 10;
+constexpr SIZE kDefaultControlSize = {300, 64};
 constexpr DWORD kClockMs = 1000;
 
 // Generic property ids of a host's first bag.
@@ -117,6 +121,15 @@ public:
 private:
     std::string m_text;
 };
+
+// The report that scenes add their notes to while the demo runs.
+Report* g_report = nullptr;
+
+void NoteFromScene(const char* utf8Line)
+{
+    if (g_report && utf8Line)
+        g_report->Line("  %s", utf8Line);
+}
 
 class Module {
 public:
@@ -243,7 +256,43 @@ struct Placed {
     std::wstring name;
     int handle;
     RECT cell;
+    const kvldemo::Scene* scene;
 };
+
+// Cells for controls of these sizes, in order, row by row.
+std::vector<RECT> LayOutCells(const std::vector<SIZE>& sizes)
+{
+    int columnWidth[kColumns] = {};
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        int& width = columnWidth[i % kColumns];
+        width = std::max({width, kMinCellWidth, static_cast<int>(sizes[i].cx) + 2 * kCellMargin});
+    }
+    std::vector<RECT> cells;
+    int top = 0;
+    for (size_t row = 0; row * kColumns < sizes.size(); ++row) {
+        int height = 0;
+        for (size_t i = row * kColumns; i < sizes.size() && i < (row + 1) * kColumns; ++i)
+            height = std::max(height, kCaptionHeight + static_cast<int>(sizes[i].cy) + kCellMargin);
+        int left = 0;
+        for (size_t i = row * kColumns; i < sizes.size() && i < (row + 1) * kColumns; ++i) {
+            const int width = columnWidth[i % kColumns];
+            cells.push_back(RECT{left, top, left + width, top + height});
+            left += width;
+        }
+        top += height;
+    }
+    return cells;
+}
+
+SIZE SurfaceSize(const std::vector<RECT>& cells)
+{
+    SIZE size = {1, 1};
+    for (const RECT& cell : cells) {
+        size.cx = std::max(size.cx, cell.right);
+        size.cy = std::max(size.cy, cell.bottom);
+    }
+    return size;
+}
 
 // Pumps the UI thread's messages while the host clock ticks from its timer.
 int RunClock(KavioHost::UIClock& clock, DWORD milliseconds)
@@ -385,30 +434,41 @@ int Run(const std::wstring& outputFolder)
     const std::vector<ComponentInfo> catalogue = ReadCatalogue(*description);
     PrintCatalogue(report, ids, catalogue);
 
-    const int rows = (count + kColumns - 1) / kColumns;
+    std::vector<SIZE> sizes;
+    for (int id : ids) {
+        const kvldemo::Scene* scene = kvldemo::FindScene(static_cast<unsigned>(id));
+        sizes.push_back(scene ? scene->size : kDefaultControlSize);
+    }
+    const std::vector<RECT> cells = LayOutCells(sizes);
+    const std::wstring dataFolder = FullPath(outputFolder + L"\\kvl-demo-data");
+    CreateDirectoryW(dataFolder.c_str(), nullptr);
+    g_report = &report;
     {
-        KavioHost::Host host(kColumns * kCellWidth, (rows > 0 ? rows : 1) * kCellHeight);
+        const SIZE surface = SurfaceSize(cells);
+        KavioHost::Host host(surface.cx, surface.cy);
         host.CreateRootWindow(L"KVLCustom demo");
         if (!host.LoadControlModule(libraryPath.c_str())) {
             report.Line("the host could not load KVLCustom.dll as its control module");
             return 1;
         }
+        kvldemo::SceneContext sceneContext{host, dataFolder, &NoteFromScene};
 
         report.Line("== Controls in the host window");
         std::vector<Placed> placed;
         for (size_t i = 0; i < ids.size(); ++i) {
             const unsigned id = static_cast<unsigned>(ids[i]);
             const ComponentInfo* component = FindComponent(catalogue, id);
-            const RECT cell = {static_cast<LONG>(i % kColumns) * kCellWidth,
-                               static_cast<LONG>(i / kColumns) * kCellHeight,
-                               static_cast<LONG>(i % kColumns + 1) * kCellWidth,
-                               static_cast<LONG>(i / kColumns + 1) * kCellHeight};
+            const kvldemo::Scene* scene = kvldemo::FindScene(id);
+            const RECT& cell = cells[i];
+            const POINT at = {cell.left + (cell.right - cell.left - sizes[i].cx) / 2, cell.top + kCaptionHeight};
             KavioHost::UniqueBag bag(KavioHost::NewBag());
             AddDefaults(bag.get(), component);
-            bag->SetInt(PROP_X, cell.left + (kCellWidth - kControlWidth) / 2);
-            bag->SetInt(PROP_Y, cell.top + kCaptionHeight);
-            bag->SetInt(PROP_WIDTH, kControlWidth);
-            bag->SetInt(PROP_HEIGHT, kControlHeight);
+            bag->SetInt(PROP_X, at.x);
+            bag->SetInt(PROP_Y, at.y);
+            bag->SetInt(PROP_WIDTH, sizes[i].cx);
+            bag->SetInt(PROP_HEIGHT, sizes[i].cy);
+            if (scene && scene->configure)
+                scene->configure(sceneContext, bag.get());
             const std::wstring name = component ? component->name : L"control";
             bag->SetDword(PROP_COMPONENT_TYPE, id);
             const int handle = host.UILib()->CreateChild(bag.get(), name.c_str(), 0);
@@ -418,14 +478,19 @@ int Run(const std::wstring& outputFolder)
                 continue;
             }
             Kavio::IControlCore* core = host.LayerManager()->GetCore(handle);
-            report.Line("0x%08X  %s: handle %d at (%ld,%ld) %dx%d, %s", id, Utf8(name.c_str()).c_str(), handle,
-                        cell.left + (kCellWidth - kControlWidth) / 2, cell.top + kCaptionHeight, kControlWidth,
-                        kControlHeight, core && core->GetWinControl() ? "own window" : "windowless");
-            placed.push_back(Placed{id, name, handle, cell});
+            report.Line("0x%08X  %s: handle %d at (%ld,%ld) %ldx%ld, %s", id, Utf8(name.c_str()).c_str(), handle,
+                        at.x, at.y, sizes[i].cx, sizes[i].cy,
+                        core && core->GetWinControl() ? "own window" : "windowless");
+            if (scene && scene->fill)
+                scene->fill(sceneContext, handle, host.UILib()->GetControl(handle));
+            placed.push_back(Placed{id, name, handle, cell, scene});
         }
 
         const int listeners = RunClock(host.Clock(), kClockMs);
         report.Line("== Host clock ran %lu ms (%d listener(s))", static_cast<unsigned long>(kClockMs), listeners);
+        for (const Placed& control : placed)
+            if (control.scene && control.scene->pose)
+                control.scene->pose(sceneContext, control.handle, host.UILib()->GetControl(control.handle));
 
         Compose(host, placed);
         std::string error;
@@ -443,6 +508,7 @@ int Run(const std::wstring& outputFolder)
         report.Line("released %d control(s)", static_cast<int>(placed.size()));
     }
 
+    g_report = nullptr;
     exports.freeMap();
     const int canUnload = exports.canUnloadNow();
     report.Line("can unload: %d", canUnload);
@@ -487,12 +553,16 @@ int wmain(int argc, wchar_t** argv)
 {
     // UTF-8 bytes as they are, with "\n" line ends.
     _setmode(_fileno(stdout), _O_BINARY);
+    // A host's UI thread is an OLE thread: controls register drop targets on it.
+    const HRESULT ole = OleInitialize(nullptr);
     int result = 1;
     try {
         result = Run(argc > 1 ? argv[1] : L".");
     } catch (const std::exception& failure) {
         std::printf("kvl_demo failed: %s\n", failure.what());
     }
+    if (SUCCEEDED(ole))
+        OleUninitialize();
     std::fflush(stdout);
     return result;
 }

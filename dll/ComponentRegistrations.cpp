@@ -10,6 +10,8 @@
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
 #include "chat/customview/CustomViewRegistration.h"
 #include "chat/userlist/UserListRegistration.h"
+#include "controls/draggablelist/DraggableListRegistration.h"
+#include "controls/extendlist/ExtendListRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
 
@@ -21,6 +23,8 @@ using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
     &Kavio::RegisterCustomView,
+    &Kavio::RegisterDraggableList,
+    &Kavio::RegisterExtendList,
     &Kavio::RegisterSampleControl,
     &Kavio::RegisterUserListView,
 };
