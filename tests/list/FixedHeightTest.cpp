@@ -66,8 +66,13 @@ TEST_F(FixedTest, RowsFollowThePositionWithinTheFirstRow)
     EXPECT_EQ(list.GetLastVisible(), 10);
 
     ScrollBarTo(12);
-    const auto again = Take({L"TextRow:", L"Container:", L"Adapter.", L"UILib.BeginBatch"});
+    auto again = Take({L"TextRow:", L"Container:", L"Adapter.", L"UILib.BeginBatch"});
     EXPECT_TRUE(again.empty()) << again.front();
+    // So does the refresh of positions: the rows of fixed height stand.
+    list.RefreshPositions();
+    again = Take({L"TextRow:", L"Container:", L"Adapter.", L"UILib.BeginBatch"});
+    EXPECT_TRUE(again.empty()) << again.front();
+    EXPECT_EQ(ShownRowViews().size(), 11u);
 }
 
 // The passes the first row alone would have skipped, one change after the

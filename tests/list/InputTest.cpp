@@ -122,4 +122,10 @@ TEST_F(InputTest, AFloatingBarShowsWhileThePointerIsOverTheList)
     EXPECT_EQ(Take({L"Adapter."}), (std::vector<std::wstring>{L"Adapter.HoverLeave(1," + View(1) + L")"}));
     Post(WM_MOUSEMOVE, 0, POINT{195, 50});
     EXPECT_TRUE(BarShown()) << "over the bar itself";
+
+    // The bar's own press and release move the bar; they click no row.
+    Take();
+    Post(WM_LBUTTONDOWN, MK_LBUTTON, POINT{195, 50});
+    Post(WM_LBUTTONUP, 0, POINT{195, 50});
+    EXPECT_TRUE(Take({L"Adapter.Click"}).empty());
 }

@@ -187,6 +187,27 @@ TEST_F(VariableTest, InsertAndRemoveAtAnyIndexKeepRowsViewsAndHeightsInStep)
     EXPECT_EQ(list.GetCount(), 5);
 }
 
+// The hovered row moves with its row: after a row inserted above it, the
+// pointer over the same view hovers the same row, and no notice goes out.
+TEST_F(VariableTest, TheHoverFollowsItsRowAcrossAnInsert)
+{
+    Attach(RECT{0, 0, 200, 300});
+    list.SetCount(5);
+    const int hostView = HostView();
+    Send(hostView, WM_MOUSEMOVE, 0, MAKELPARAM(50, 75));
+    EXPECT_EQ(Take({L"Adapter.Hover"}), (std::vector<std::wstring>{L"Adapter.HoverEnter(2," + N(ViewOf(2)) + L")"}));
+    const int view = ViewOf(2);
+    list.InsertRows(0, 1);
+    EXPECT_EQ(ViewOf(3), view);
+    Send(hostView, WM_MOUSEMOVE, 0, MAKELPARAM(50, 105));
+    EXPECT_TRUE(Take({L"Adapter.Hover"}).empty());
+    list.RemoveRows(3, 1);
+    Take();
+    Send(hostView, WM_MOUSEMOVE, 0, MAKELPARAM(50, 105));
+    EXPECT_EQ(Take({L"Adapter.Hover"}), (std::vector<std::wstring>{L"Adapter.HoverEnter(3," + N(ViewOf(3)) + L")"}))
+        << "the hovered row went: no notice for it";
+}
+
 // A new width measures every row again; the same width asks for none.
 TEST_F(VariableTest, OnlyANewWidthMeasuresEveryRowAgain)
 {
