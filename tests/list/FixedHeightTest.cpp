@@ -148,6 +148,32 @@ TEST_F(FixedTest, ARowThatScrolledAwayHandsItsViewToTheRowThatCame)
     EXPECT_EQ(ShownRowViews().size(), 11u);
 }
 
+// The HostView and the bar as the engine asks the host for them.
+TEST_F(FixedTest, TheHostViewAndTheBarCarryTheirProperties)
+{
+    list.SetScrollBarConfig(L"thumb=bar.png", 11, 0);
+    Make(100);
+    auto properties = [&](int handle) {
+        KavioHost::UniqueBag bag(KavioHost::NewBag());
+        Control(handle)->GetProperty(bag.get());
+        return bag;
+    };
+    const KavioHost::UniqueBag view = properties(HostView());
+    EXPECT_EQ(view->GetDword(0x100000, 0), static_cast<unsigned>(Kavio::CTYPE_CONTAINER));
+    EXPECT_STREQ(view->GetStringPtr(0x100010), L"COLOR:RGB:100,0,0;");
+    EXPECT_STREQ(view->GetStringPtr(5), L"HostView");
+    EXPECT_EQ(host.Tree()->GetParent(HostView()), owner);
+    const KavioHost::UniqueBag bar = properties(Bar());
+    EXPECT_EQ(bar->GetDword(0x100000, 0), static_cast<unsigned>(Kavio::CTYPE_VSCROLLBAR));
+    EXPECT_EQ(bar->GetInt(0x100C00, -1), 0);
+    EXPECT_STREQ(bar->GetStringPtr(0x100C04), L"thumb=bar.png");
+    EXPECT_EQ(bar->GetInt(0x100101, 0), 1);
+    EXPECT_STREQ(bar->GetStringPtr(0x100C03), L"png");
+    EXPECT_STREQ(bar->GetStringPtr(5), L"HostViewVScrollVert");
+    EXPECT_EQ(RectOf(Bar()).left, 200 - 11);
+    EXPECT_EQ(RectOf(adapter.viewOfRow[0]).right, 200 - 11);
+}
+
 TEST_F(FixedTest, NoRowsGiveEveryViewBackOnceAndClearTheBar)
 {
     Make(100);
