@@ -226,6 +226,21 @@ TEST_F(CustomViewTest, FinalisationTakesTheLayerOutBeforeItIsReleased)
     library.Host().RootLayerHost().Paint();
 }
 
+// Slot 69 finalises at once, as the scaffolding's finalisation; the host's
+// release afterwards does not finalise again. GetDLLRegistry follows it.
+TEST_F(CustomViewTest, TheFinalisationSlotFollowsTheViewsOwnSlots)
+{
+    Make();
+    wchar_t registry[64] = L"";
+    CallSlot<void>(view, kFinalize + 1, L"C:\\settings", registry, 64);
+    EXPECT_STREQ(registry, L"C:\\settings");
+    TakeCallLog();
+    CallSlot<void>(view, kFinalize);
+    EXPECT_EQ(TakeCallLog({L"CustomDrawLayer1.RemoveDrawListener", L"LayerHost.RemoveLayer"}).size(), 2u);
+    library.Lib()->DestroyChild(handle);
+    EXPECT_TRUE(TakeCallLog({L"CustomDrawLayer1.RemoveDrawListener"}).empty());
+}
+
 // Without a draw layer from the factory the view has no layer and paints
 // nothing; messages still reach the callback; a cursor is kept, not shown.
 TEST_F(CustomViewTest, WithoutPartsItStillHearsItsMessages)

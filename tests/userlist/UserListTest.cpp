@@ -252,6 +252,19 @@ TEST_F(UserListTest, DestroyedByTheHostItLeavesNoListenerBehind)
     EXPECT_EQ(calls, (std::vector<std::wstring>{L"UILib.DestroyChild(" + std::to_wstring(handle) + L")"}));
 }
 
+// Slot 66 finalises at once: the engine destroys its HostView; the host's
+// destruction afterwards does not finalise again.
+TEST_F(UserListTest, TheFinalisationSlotFollowsAddItem)
+{
+    Make();
+    const int hostView = HostView();
+    kvltest::TakeCallLog();
+    CallSlot<void>(control, kFinalize);
+    EXPECT_EQ(lib->GetControl(hostView), nullptr);
+    lib->DestroyChild(handle);
+    EXPECT_EQ(kvltest::TakeCallLog({L"UILib.RemoveEventTypeListener"}).size(), 1u);
+}
+
 // Real wheel messages over the list's window scroll it part-way.
 TEST_F(UserListTest, TheWheelScrollsTheRows)
 {
