@@ -482,7 +482,7 @@ private:
 // alike: its window raised, a few unmeasured steps, then measured ones.
 void RunRounds(const std::vector<Subject*>& subjects)
 {
-    constexpr int kRounds = 6;
+    constexpr int kRounds = 10;
     constexpr int kUnmeasured = 4;
     for (Subject* subject : subjects) {
         PlaceWindow(subject->Window());
