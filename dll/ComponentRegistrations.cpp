@@ -8,6 +8,8 @@
 //   0x01F0000C user list, 0x01F0000B water progress, 0x01F00007 popup menu.
 // Each component contributes one registration function (its ComponentRegistrar,
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
+#include "chat/customview/CustomViewRegistration.h"
+#include "chat/userlist/UserListRegistration.h"
 #include "controls/draggablelist/DraggableListRegistration.h"
 #include "controls/extendlist/ExtendListRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
@@ -20,9 +22,11 @@ namespace {
 using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
+    &Kavio::RegisterCustomView,
     &Kavio::RegisterDraggableList,
     &Kavio::RegisterExtendList,
     &Kavio::RegisterSampleControl,
+    &Kavio::RegisterUserListView,
 };
 
 struct RegisterComponentsAtLoad {
