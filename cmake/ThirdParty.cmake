@@ -15,6 +15,9 @@ kvl_import_static(kvl::openjp2 libopenjp2.a)
 set_property(TARGET kvl::openjp2 APPEND PROPERTY
     INTERFACE_INCLUDE_DIRECTORIES "${KVL_DEPS_PREFIX}/include/openjpeg-2.5")
 set_property(TARGET kvl::openjp2 PROPERTY INTERFACE_COMPILE_DEFINITIONS OPJ_STATIC)
+kvl_import_static(kvl::duktape libduktape.a)
+set_property(TARGET kvl::duktape PROPERTY
+    INTERFACE_INCLUDE_DIRECTORIES "${KVL_DEPS_PREFIX}/include/duktape")
 
 find_library(KVL_ZLIB NAMES libz.a z REQUIRED)
 add_library(kvl::zlib STATIC IMPORTED GLOBAL)

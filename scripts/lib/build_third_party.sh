@@ -62,3 +62,16 @@ if [ ! -f "$PREFIX/.built-giflib-5.2.1" ]; then
     cp "$gsrc/gif_lib.h" "$PREFIX/include/"
     touch "$PREFIX/.built-giflib-5.2.1"
 fi
+
+# Duktape ships its default configuration already prepared in src/: one C
+# file, built as it is; its headers go to a folder of their own.
+if [ ! -f "$PREFIX/.built-duktape-2.7.0" ]; then
+    log "building duktape-2.7.0"
+    dsrc="$SRC/duktape-2.7.0/src" dwork="$WORK/duktape"
+    rm -rf "$dwork"; mkdir -p "$dwork" "$PREFIX/lib" "$PREFIX/include/duktape"
+    i686-w64-mingw32-gcc-posix -O2 -c "$dsrc/duktape.c" -I "$dsrc" -o "$dwork/duktape.o" ||
+        { log "building duktape-2.7.0 failed"; exit 1; }
+    i686-w64-mingw32-ar rcs "$PREFIX/lib/libduktape.a" "$dwork/duktape.o"
+    cp "$dsrc/duktape.h" "$dsrc/duk_config.h" "$PREFIX/include/duktape/"
+    touch "$PREFIX/.built-duktape-2.7.0"
+fi

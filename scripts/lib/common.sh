@@ -13,6 +13,9 @@ JOBS="$(nproc)"
 export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
+# A program that crashes ends at once with its exception's code instead of
+# waiting in wine's debugger until ctest's time-out.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-winedbg.exe=d}"
 
 log() { printf '[kvl] %s\n' "$*" >&2; }
 
