@@ -12,6 +12,10 @@
 #include "chat/userlist/UserListRegistration.h"
 #include "controls/draggablelist/DraggableListRegistration.h"
 #include "controls/extendlist/ExtendListRegistration.h"
+#include "controls/imagebox/ImageBoxRegistration.h"
+#include "controls/marquee/MarqueeRegistration.h"
+#include "controls/waterprogress/WaterProgressRegistration.h"
+#include "controls/winmenu/WinMenuRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
 
@@ -22,11 +26,15 @@ namespace {
 using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
+    &Kavio::RegisterAnimationMarquee,
     &Kavio::RegisterCustomView,
     &Kavio::RegisterDraggableList,
     &Kavio::RegisterExtendList,
+    &Kavio::RegisterImageBox,
     &Kavio::RegisterSampleControl,
     &Kavio::RegisterUserListView,
+    &Kavio::RegisterWaterProgress,
+    &Kavio::RegisterWinMenu,
 };
 
 struct RegisterComponentsAtLoad {

@@ -116,6 +116,13 @@ start_runtime() {
         wine regedit "$ROOT/scripts/lib/fonts.reg" </dev/null >/dev/null 2>&1
         touch "$WINEPREFIX/.kvl-fonts"
     fi
+    # No window manager runs on these displays: wine must not hand windows to
+    # one, or destroying a window that had the focus waits two seconds for a
+    # manager's answer that never comes.
+    if [ ! -f "$WINEPREFIX/.kvl-unmanaged" ]; then
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+        touch "$WINEPREFIX/.kvl-unmanaged"
+    fi
 }
 
 stop_runtime() {
