@@ -80,7 +80,10 @@ void Fill(SceneContext& demo, int handle, Kavio::IControl* control)
     }
 }
 
-// The button's release drops the list down.
+// The button's release drops the list down, and the list takes the focus.
+// The focus then goes on to the first colour, as the keyboard leaves it: the
+// list keeps it inside and stays open when a later scene's control takes the
+// focus from there.
 void Pose(SceneContext& demo, int handle, Kavio::IControl* control)
 {
     if (!control)
@@ -88,6 +91,8 @@ void Pose(SceneContext& demo, int handle, Kavio::IControl* control)
     auto* combo = static_cast<Kavio::IImageComboBox*>(control);
     LRESULT result = 0;
     demo.host.LayerManager()->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(10, 10), &result, combo->GetButtonID());
+    if (const int first = combo->GetItemID(0))
+        demo.host.LayerManager()->SetFocus(first);
     const int list = demo.host.UILib()->FindChildByName(L"DropList", handle);
     demo.note(list && demo.host.Tree()->IsVisible(list) ? "image combo box: its list of five colours dropped down"
                                                          : "image combo box: the list did not drop down");

@@ -1,12 +1,13 @@
-// The image list's scene: six items, each with a picture the scene generates
-// (a sunset, the sea, a forest, a night sky, dunes, a meadow) drawn as a
-// mosaic of host containers in the item's picture frame, since the host's
-// own controls show colours, not picture files; the list's bar shows the
-// rest of the items.
+// The image list's scene: six items, each with a picture the scene draws and
+// writes to the demo's data folder (a sunset, the sea, a forest, a night sky,
+// dunes, a meadow), shown by an image box in the item; the list's bar shows
+// the rest of the items.
+#include "demo/PngFile.h"
 #include "demo/scenes/Scene.h"
 
-#include "host/ui/HostBag.h"
+#include "host/ui/Canvas.h"
 
+#include <kavio/ImageBox.h>
 #include <kavio/ImageList.h>
 #include <kavio/TextRow.h>
 #include <kavio/UILib.h>
@@ -15,8 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <iterator>
+#include <string>
 
 namespace kvldemo {
 
@@ -25,16 +26,9 @@ namespace {
 constexpr unsigned kImageList = 0x01F00006;
 constexpr unsigned PROP_ITEM_LAYOUT_PATH = 0x1100400;
 constexpr unsigned PROP_SCROLLBAR_WIDTH = 0x1100307;
-constexpr unsigned PROP_COMPONENT_TYPE = 0x100000;
-constexpr unsigned PROP_X = 0x100001, PROP_Y = 0x100002, PROP_WIDTH = 0x100003, PROP_HEIGHT = 0x100004;
-constexpr unsigned PROP_BACKGROUND = 0x100010;
 constexpr unsigned PROP_BACKGROUND_MODE = 0x200000;  // the background layer's: 1 a colour
 constexpr unsigned PROP_BACKGROUND_COLOR = 0x20000a; // COLORREF
-constexpr unsigned kContainer = 345;
-
-// The picture frame of the item layout, in blocks of kBlock pixels.
-constexpr int kBlock = 4;
-constexpr int kColumns = 14, kRows = 9;
+constexpr SIZE kPicture = {56, 36};
 
 struct Rgb {
     double r, g, b;
@@ -46,35 +40,37 @@ Rgb Mix(Rgb a, Rgb b, double t)
     return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
 }
 
-// The colour of the block at (x, y) of picture `kind`, both in [0, 1).
-Rgb Pixel(int kind, double x, double y)
+// The colour of picture `kind` at pixel (px, py); x and y are the pixel's
+// place in [0, 1).
+Rgb Pixel(int kind, int px, int py)
 {
+    const double x = (px + 0.5) / kPicture.cx;
+    const double y = (py + 0.5) / kPicture.cy;
+    const unsigned hash = static_cast<unsigned>(px) * 73856093u ^ static_cast<unsigned>(py) * 19349663u;
     switch (kind) {
     case 0: { // sunset over the sea
         if (y > 0.68)
             return Mix(Rgb{40, 40, 90}, Rgb{20, 20, 50}, (y - 0.68) * 3);
-        const double sun = std::hypot(x - 0.5, (y - 0.55) * 1.4);
-        if (sun < 0.16)
+        if (std::hypot(x - 0.5, (y - 0.55) * 0.65) < 0.12)
             return Rgb{255, 230, 120};
         return Mix(Rgb{250, 150, 60}, Rgb{120, 60, 140}, 1.0 - y * 1.3);
     }
     case 1: { // the sea with waves
-        const double wave = std::sin(x * 12.0 + y * 20.0);
-        return Mix(Rgb{90, 170, 230}, Rgb{10, 60, 130}, y + wave * 0.12);
+        const double wave = std::sin(x * 14.0 + y * 24.0);
+        return Mix(Rgb{90, 170, 230}, Rgb{10, 60, 130}, y + wave * 0.1);
     }
     case 2: { // a forest of fir trees
         const double tree = std::fabs(std::fmod(x * 4.0, 1.0) - 0.5);
         if (y > 0.85)
             return Rgb{90, 60, 30};
-        if (y > 0.25 && tree < (y - 0.25) * 0.7)
+        if (y > 0.2 && tree < (y - 0.2) * 0.6)
             return Mix(Rgb{40, 130, 60}, Rgb{20, 80, 40}, y);
         return Mix(Rgb{200, 230, 250}, Rgb{150, 200, 240}, y);
     }
     case 3: { // a night sky with the moon and stars
-        if (std::hypot(x - 0.75, (y - 0.3) * 1.1) < 0.17)
+        if (std::hypot(x - 0.75, (y - 0.3) * 0.65) < 0.1)
             return Rgb{240, 240, 210};
-        const int star = static_cast<int>(x * kColumns) * 7 + static_cast<int>(y * kRows) * 13;
-        if (star % 17 == 3)
+        if (hash % 61 == 0)
             return Rgb{250, 240, 150};
         return Mix(Rgb{10, 15, 50}, Rgb{40, 50, 110}, y);
     }
@@ -82,16 +78,15 @@ Rgb Pixel(int kind, double x, double y)
         const double dune = 0.55 + 0.12 * std::sin(x * 7.0);
         if (y > dune)
             return Mix(Rgb{230, 190, 120}, Rgb{190, 140, 80}, (y - dune) * 2.5);
-        if (std::hypot(x - 0.25, (y - 0.25) * 1.4) < 0.12)
+        if (std::hypot(x - 0.25, (y - 0.25) * 0.65) < 0.09)
             return Rgb{255, 250, 200};
         return Mix(Rgb{150, 210, 250}, Rgb{240, 220, 190}, y * 1.6);
     }
     default: { // a meadow with flowers
         if (y < 0.4)
             return Mix(Rgb{130, 190, 250}, Rgb{200, 230, 250}, y * 2.5);
-        const int flower = static_cast<int>(x * kColumns) * 5 + static_cast<int>(y * kRows) * 3;
-        if (flower % 7 == 2)
-            return flower % 2 ? Rgb{250, 90, 120} : Rgb{250, 230, 90};
+        if (hash % 23 == 0)
+            return hash % 2 ? Rgb{250, 90, 120} : Rgb{250, 230, 90};
         return Mix(Rgb{110, 190, 80}, Rgb{50, 130, 50}, y);
     }
     }
@@ -99,25 +94,19 @@ Rgb Pixel(int kind, double x, double y)
 
 const wchar_t* const kCaptions[] = {L"Sunset", L"Open sea", L"Forest", L"Night sky", L"Dunes", L"Meadow"};
 
-// Fills the picture frame with the mosaic of picture `kind`.
-void DrawPicture(Kavio::IUILib* lib, int frame, int kind)
+// Draws picture `kind` and writes it as a PNG file at `path`.
+bool WritePicture(int kind, const std::wstring& path, std::string* error)
 {
-    for (int row = 0; row < kRows; ++row) {
-        for (int column = 0; column < kColumns; ++column) {
-            const Rgb c = Pixel(kind, (column + 0.5) / kColumns, (row + 0.5) / kRows);
-            wchar_t colour[48];
-            swprintf(colour, 48, L"COLOR:RGB:%d,%d,%d;", static_cast<int>(c.r), static_cast<int>(c.g),
-                     static_cast<int>(c.b));
-            KavioHost::UniqueBag bag(KavioHost::NewBag());
-            bag->SetDword(PROP_COMPONENT_TYPE, kContainer);
-            bag->SetInt(PROP_X, column * kBlock);
-            bag->SetInt(PROP_Y, row * kBlock);
-            bag->SetInt(PROP_WIDTH, kBlock);
-            bag->SetInt(PROP_HEIGHT, kBlock);
-            bag->SetString(PROP_BACKGROUND, colour);
-            lib->CreateChild(bag.get(), L"Pixel", frame);
+    KavioHost::Canvas canvas(kPicture.cx, kPicture.cy, 0xFFFFFFFF, L"ImageListPicture");
+    HDC dc = canvas.GetDC();
+    for (int py = 0; py < kPicture.cy; ++py) {
+        for (int px = 0; px < kPicture.cx; ++px) {
+            const Rgb c = Pixel(kind, px, py);
+            SetPixelV(dc, px, py, RGB(static_cast<int>(c.r), static_cast<int>(c.g), static_cast<int>(c.b)));
         }
     }
+    GdiFlush();
+    return WritePng(canvas, path, error);
 }
 
 void Configure(SceneContext&, Kavio::IVariableParam* bag)
@@ -135,16 +124,20 @@ void Fill(SceneContext& demo, int, Kavio::IControl* control)
     auto* list = static_cast<Kavio::IImageList*>(control);
     list->SetItemCount(static_cast<unsigned>(std::size(kCaptions)));
     Kavio::IUILib* lib = demo.host.UILib();
+    int shown = 0;
     for (int i = 0; i < list->GetItemCount() && i < static_cast<int>(std::size(kCaptions)); ++i) {
         const int item = list->GetItemID(static_cast<unsigned>(i));
-        if (const int frame = lib->FindChildByName(L"Picture", item))
-            DrawPicture(lib, frame, i);
+        const std::wstring path = demo.dataFolder + L"\\imagelist-" + std::to_wstring(i) + L".png";
+        std::string error;
+        Kavio::IControl* picture = lib->GetControl(lib->FindChildByName(L"Picture", item));
+        if (picture && WritePicture(i, path, &error) && static_cast<Kavio::IImageBox*>(picture)->SetImage(path.c_str()))
+            ++shown;
         if (Kavio::IControl* caption = lib->GetControl(lib->FindChildByName(L"Caption", item)))
             static_cast<Kavio::ITextRow*>(caption)->SetText(kCaptions[i]);
     }
-    demo.note(list->GetItemCount() == static_cast<int>(std::size(kCaptions))
-                  ? "image list: six generated pictures, the bar beside them"
-                  : "image list: not every item was built");
+    demo.note(shown == static_cast<int>(std::size(kCaptions))
+                  ? "image list: six pictures of the demo's own, the bar beside them"
+                  : "image list: not every picture was shown");
 }
 
 const SceneRegistrar kScene({kImageList, SIZE{300, 200}, &Configure, &Fill, nullptr});
