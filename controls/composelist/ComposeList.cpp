@@ -389,7 +389,7 @@ RECT CComposeList::OwnRect()
 
 bool CComposeList::StillHosted()
 {
-    return IsStillHosted(Lib(), m_nHandle, static_cast<IControl*>(this));
+    return !ReleasePending() && IsStillHosted(Lib(), m_nHandle, static_cast<IControl*>(this));
 }
 
 // ---- Registration

@@ -33,8 +33,8 @@
 //   place; the "screen cursor" is the host's.
 //
 // Liveness: every entry point holds the list (CoreHold); after an event it
-// goes on only while the host still has it, and a layout stops when a
-// listener changed the items meanwhile.
+// goes on only while the host still has it and no release waits for the
+// hold, and a layout stops when a listener changed the items meanwhile.
 #pragma once
 
 #include "controls/composelist/ComposeItem.h"

@@ -173,13 +173,13 @@ void CImageComboBox::OnCreate()
         return;
     m_bCreated = true;
     m_edit.handle = LoadPart(m_edit.layoutPath);
-    if (!IsStillHosted(lib, m_nHandle, this))
+    if (!StillHosted())
         return;
     if (m_edit.handle != 0 && (m_edit.control = lib->GetControl(m_edit.handle)))
         Place(m_edit);
 
     m_button.handle = LoadPart(m_button.layoutPath);
-    if (!IsStillHosted(lib, m_nHandle, this))
+    if (!StillHosted())
         return;
     if (m_button.handle != 0 && (m_button.control = lib->GetControl(m_button.handle))) {
         Place(m_button);
@@ -187,7 +187,7 @@ void CImageComboBox::OnCreate()
     }
 
     m_list.handle = LoadPart(m_list.layoutPath);
-    if (!IsStillHosted(lib, m_nHandle, this))
+    if (!StillHosted())
         return;
     IControl* list = m_list.handle != 0 ? lib->GetControl(m_list.handle) : nullptr;
     if (list && list->GetTypeID() == ImageListId) {
@@ -263,7 +263,7 @@ void CImageComboBox::OnListSelect(int itemId)
 {
     if (IControl* list = Live(m_list)) {
         list->Show(FALSE);
-        if (!IsStillHosted(Lib(), m_nHandle, this))
+        if (!StillHosted())
             return;
     }
     if (!Lib())
@@ -284,7 +284,7 @@ void CImageComboBox::OnListLostFocus()
         return;
     list->Show(FALSE);
     IUILib* lib = Lib();
-    if (!lib || !IsStillHosted(lib, m_nHandle, this))
+    if (!lib || !StillHosted())
         return;
     IControl* button = Live(m_button);
     const int focus = lib->GetFocusedHandle();
@@ -341,6 +341,14 @@ void CImageComboBox::CoreShowLayers(BOOL show, int fadeMs)
 }
 
 void CImageComboBox::CoreOnRectChanged(const RECT*, const RECT*) {}
+
+// ---- Helpers
+
+// After a call-out: the host still has the combo box and no release waits.
+bool CImageComboBox::StillHosted()
+{
+    return !ReleasePending() && IsStillHosted(Lib(), m_nHandle, static_cast<IControl*>(this));
+}
 
 // ---- Registration
 

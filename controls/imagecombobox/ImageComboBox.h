@@ -7,7 +7,9 @@
 // The list operations of IImageComboBox go to that image list. The combo box
 // never destroys its parts; it writes no log.
 //
-// The part sink listens on the button and on the list.
+// The part sink listens on the button and on the list. Liveness: the sink
+// holds the combo box (CoreHold); after a call-out it goes on only while the
+// host still has it and no release waits for the hold.
 //
 // Where the combo box departs from a plain reading of its rules, on purpose:
 // - InsertDefaultItem inserts one item of the list's own item layout (the
@@ -87,6 +89,7 @@ private:
     IControl* Live(const Part& part) const;
     IImageList* List() const;
     IUILib* Lib() const { return m_pUILibInfo ? m_pUILibInfo->UILib : nullptr; }
+    bool StillHosted();
 
     Part m_edit;
     Part m_button;

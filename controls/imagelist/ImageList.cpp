@@ -363,7 +363,7 @@ RECT CImageList::OwnRect()
 
 bool CImageList::StillHosted()
 {
-    return IsStillHosted(Lib(), m_nHandle, static_cast<IControl*>(this));
+    return !ReleasePending() && IsStillHosted(Lib(), m_nHandle, static_cast<IControl*>(this));
 }
 
 // ---- Registration

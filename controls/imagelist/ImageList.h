@@ -27,7 +27,7 @@
 //   still carries them; the "screen cursor" is the host's.
 //
 // Liveness: every entry point holds the list (CoreHold); after an event it
-// goes on only while the host still has it.
+// goes on only while the host still has it and no release waits for the hold.
 #pragma once
 
 #include "controls/imagelist/ImageListRegistration.h"
