@@ -10,9 +10,12 @@
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
 #include "chat/customview/CustomViewRegistration.h"
 #include "chat/userlist/UserListRegistration.h"
+#include "controls/composelist/ComposeListRegistration.h"
 #include "controls/draggablelist/DraggableListRegistration.h"
 #include "controls/extendlist/ExtendListRegistration.h"
 #include "controls/imagebox/ImageBoxRegistration.h"
+#include "controls/imagecombobox/ImageComboBoxRegistration.h"
+#include "controls/imagelist/ImageListRegistration.h"
 #include "controls/marquee/MarqueeRegistration.h"
 #include "controls/waterprogress/WaterProgressRegistration.h"
 #include "controls/winmenu/WinMenuRegistration.h"
@@ -28,9 +31,12 @@ using ComponentRegistration = void (*)();
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
     &Kavio::RegisterAnimationMarquee,
     &Kavio::RegisterCustomView,
+    &Kavio::RegisterComposeList,
     &Kavio::RegisterDraggableList,
     &Kavio::RegisterExtendList,
     &Kavio::RegisterImageBox,
+    &Kavio::RegisterImageComboBox,
+    &Kavio::RegisterImageList,
     &Kavio::RegisterSampleControl,
     &Kavio::RegisterUserListView,
     &Kavio::RegisterWaterProgress,
