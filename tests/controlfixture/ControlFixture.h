@@ -18,6 +18,7 @@
 #include <ostream>
 #include <string>
 #include <vector>
+#include "tests/support/Rects.h"
 
 namespace kvltest {
 
@@ -60,10 +61,7 @@ std::vector<DescribedItem> DescribedItems(unsigned componentId);
 // The twelve window properties that a control with a window describes first.
 std::vector<DescribedItem> WindowPropertyRows();
 
-inline bool SameRect(RECT a, RECT b)
-{
-    return EqualRect(&a, &b) != 0;
-}
+using kvltest::SameRect;
 
 // A 24-bit picture of one colour in the temporary folder; answers its path.
 std::wstring WriteBitmap(const wchar_t* name, int width, int height, COLORREF color);

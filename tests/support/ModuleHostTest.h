@@ -25,6 +25,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "tests/support/Rects.h"
 
 namespace kvltest {
 
@@ -97,10 +98,7 @@ extern const std::vector<DescribedRow> kWindowPropertyRows;
 void ExpectDescription(HMODULE library, unsigned componentId, const wchar_t* name, const wchar_t* category,
                        const std::vector<DescribedRow>& rows);
 
-inline bool SameRect(RECT a, RECT b)
-{
-    return EqualRect(&a, &b) != 0;
-}
+using kvltest::SameRect;
 
 inline int Height(RECT r)
 {
