@@ -10,6 +10,7 @@
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
+#include "web/blink/ZRlinkRegistration.h"
 
 #include <initializer_list>
 
@@ -18,6 +19,7 @@ namespace {
 using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
+    &Kavio::RegisterZRlinkWebBrowser,
     &Kavio::RegisterSampleControl,
 };
 
