@@ -15,3 +15,5 @@ struct INoThreadSafe : IUnknown {
     virtual BOOL STDMETHODCALLTYPE IsCreatorThread() = 0;      // 3
     virtual DWORD STDMETHODCALLTYPE GetCreatorThreadId() = 0; // 4
 };
+
+__CRT_UUID_DECL(INoThreadSafe, 0x0C9F8B63, 0x7588, 0x4D6B, 0x89, 0x1F, 0x3C, 0x72, 0x07, 0x3A, 0xB2, 0x68)
