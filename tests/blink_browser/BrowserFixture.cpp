@@ -296,7 +296,11 @@ bool Matches(const std::wstring& pattern, const std::wstring& text)
 
 std::wstring EngineFolder()
 {
-    return kvltest::ExeDirectory() + L"\\ZRBlink";
+    wchar_t name[64] = L"ZRBlink";
+    const DWORD length = GetEnvironmentVariableW(L"KVL_TEST_ENGINE_FOLDER", name, 64);
+    if (length == 0 || length >= 64)
+        wcscpy(name, L"ZRBlink");
+    return kvltest::ExeDirectory() + L"\\" + name;
 }
 
 int RunInChild(const std::string& testName, const std::wstring& extraArguments, const std::wstring& exe,

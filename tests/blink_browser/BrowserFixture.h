@@ -175,7 +175,8 @@ bool Matches(const std::wstring& pattern, const std::wstring& text);
 // Each text matches the pattern at its place, and the counts are equal.
 ::testing::AssertionResult AllMatch(const std::vector<std::wstring>& patterns, const std::vector<std::wstring>& texts);
 
-// The folder the control loads its engine from.
+// The folder the control loads its engine from: "ZRBlink" beside the program,
+// or the folder the environment variable KVL_TEST_ENGINE_FOLDER names there.
 std::wstring EngineFolder();
 
 // Runs one test of this program in a child process (a disabled test, so that

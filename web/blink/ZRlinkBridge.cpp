@@ -66,11 +66,31 @@ void CZRlinkWebBrowser::RunBridgeScript(const std::wstring& script)
         m_pageHost->ExecuteScript(script.c_str());
 }
 
-// The comm center's four names first, then the page commands (none yet: every
-// other name goes on to the host).
+// The comm center's four names first, then the page commands; a command that
+// does not consume the call ("close_dlg") lets it go on to the host.
 bool CZRlinkWebBrowser::HandleBridgeCommand(const std::wstring& name, const std::wstring& json)
 {
-    return m_comm.CommCenterDispatch(name, json);
+    if (m_comm.CommCenterDispatch(name, json))
+        return true;
+    if (Gone())
+        return true;
+    return m_commands.Dispatch(name, json).consumed;
+}
+
+void CZRlinkWebBrowser::SendPageReply(const Json::Value& request, const Json::Value& data, int retCode,
+                                      const std::string& msg)
+{
+    m_bridge.SendReply(request, data, retCode, msg);
+}
+
+void CZRlinkWebBrowser::CallHostAppCallback(const std::wstring& function, const std::wstring& json)
+{
+    m_bridge.ExcecuteJS(function.c_str(), json.c_str());
+}
+
+IPageCommandOwner::FlashState CZRlinkWebBrowser::PageFlashState()
+{
+    return FlashState{m_flashConfigured && m_flashResult == S_OK, m_flashVersion};
 }
 
 void CZRlinkWebBrowser::ForwardBridgeCall(const std::wstring& name, const std::wstring& json, int dest)

@@ -43,7 +43,7 @@ enum : int {
     UIEVENT_WEB_BEFORE_DOWNLOAD = 0x1300117,
     UIEVENT_WEB_DOWNLOAD_COMPLETE = 0x1300118,
     UIEVENT_WEB_IFRAME_BEFORE_NAVIGATE = 0x1300122, // no script
-    UIEVENT_WEB_PAGE_LOAD_COMPLETE = 0x1300123,     // no script
+    // 0x1300123, the page's own report that it loaded: web/pagecommands.
 
     // Window-state events of the nearest windowed ancestor.
     UIEVENT_WINDOW_MINIMIZED = 0x300105,

@@ -5,6 +5,7 @@
 #include "web/blink/EngineSettings.h"
 #include "web/blink/ZRlinkProcess.h"
 #include "web/common/LogRedaction.h"
+#include "web/pagecommands/SavedDataStore.h"
 #include "web/recordlog/RecordLogger.h"
 
 #include <kavio/Canvas.h>
@@ -76,6 +77,7 @@ CZRlinkWebBrowser::CZRlinkWebBrowser()
     , m_lastTrimTick(BrowserTicks())
     , m_sink(*this)
     , m_comm(*this, m_pLifetime)
+    , m_commands(*this, m_pLifetime, SavedDataStore::OfType(ZRlinkWebBrowserId))
     , m_bridge(*this)
 {
     m_qos.kind = Qos::QosKindBlink;
@@ -446,11 +448,7 @@ void CZRlinkWebBrowser::ResetWorkingsetSize()
     ControlLogFormat(1, L"[CZRlinkWebBrowser]ResetWorkingsetSize,browser_id=%d", m_nHandle);
     if (!m_pageHost)
         return;
-    const DWORD processId = BrowserProcessId();
-    // The host's own working set is not the page's to trim.
-    if (processId == 0 || processId == GetCurrentProcessId())
-        return;
-    const KavioHost::UniqueHandle process(OpenProcess(PROCESS_SET_QUOTA, FALSE, processId));
+    const KavioHost::UniqueHandle process(OpenProcess(PROCESS_SET_QUOTA, FALSE, BrowserProcessId()));
     if (!process) {
         ControlLogFormat(1, L"[CZRlinkWebBrowser]ResetWorkingsetSize OpenProcess failed!%lu", GetLastError());
         return;

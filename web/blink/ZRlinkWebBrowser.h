@@ -3,7 +3,8 @@
 // page host of the engine; in windowed mode the page's browser window lies over
 // the control's rectangle, in windowless mode the engine paints the page into
 // frames that the control copies and draws on its custom draw layer. Page
-// script reaches the host through the bridge (JsBridge.h) and the comm center.
+// script reaches the host through the bridge (JsBridge.h), the comm center and
+// the page commands (web/pagecommands).
 //
 // Where the work lives: this file's .cpp holds the properties, the operations
 // of IZRWebBrowser, the message and clock handling and the control's life;
@@ -32,6 +33,7 @@
 #include "web/blink/OffscreenBitmap.h"
 #include "web/blink/ZRlinkRegistration.h"
 #include "web/commcenter/CommCenterChannel.h"
+#include "web/pagecommands/PageCommandSet.h"
 #include "web/policy/ComRef.h"
 #include "web/qos/QosLaunchRecord.h"
 #include "web/qos/QosReports.h"
@@ -78,6 +80,7 @@ class CZRlinkWebBrowser final
       public TClockSink<CZRlinkWebBrowser, 0>,
       public TDrawLayerSink<CZRlinkWebBrowser>,
       private ICommCenterOwner,
+      private IPageCommandOwner,
       private Bridge::IJsBridgeOwner {
 public:
     CZRlinkWebBrowser();
@@ -207,6 +210,17 @@ private:
     bool BridgeCallEnded() override { return Gone(); }
     void RunCommScript(const std::wstring& script) override { RunBridgeScript(script); }
     int GetCommLogHandle() override { return m_nHandle; }
+    CEventCore& PageCore() override { return *this; }
+    UILibInfo* PageHostContext() override { return m_pUILibInfo; }
+    void SendPageReply(const Json::Value& request, const Json::Value& data, int retCode,
+                       const std::string& msg) override;
+    void CallHostAppCallback(const std::wstring& function, const std::wstring& json) override;
+    bool NavigatePage(const std::wstring& url) override { return Navigate(url.c_str()); }
+    std::wstring PreviousPageUrl() override { return m_previousUrl; }
+    void RefreshPage() override { Refresh(); }
+    void MarkPageClosed() override { m_closed = true; }
+    HWND PageWindow() override { return GetEngineParentWindow(); }
+    FlashState PageFlashState() override;
 
     // ---- Shared by the parts
     int FindWindowedAncestor();
@@ -257,6 +271,11 @@ private:
     JsCallThunk m_thunk;
     Qos::QosLaunchRecord m_qos;
     bool m_pageLoaded = false; // a page other than about:blank completed: the trim runs
+    // The Flash plug-in as "get_flash_version" reports it; nothing configures
+    // one, so the page hears of none.
+    bool m_flashConfigured = false;
+    std::wstring m_flashVersion;
+    HRESULT m_flashResult = E_FAIL;
     int m_relaunchCount = 0;
     IUIClock* m_clock = nullptr;
     DWORD m_debugCookie = 0;
@@ -272,6 +291,7 @@ private:
     KavioHost::UniqueWindow m_hiddenParent;
     EventSink m_sink;
     CommCenterChannel m_comm;
+    PageCommandSet m_commands;
     Bridge::JsBridge m_bridge;
 };
 
