@@ -346,6 +346,7 @@ TEST_F(BridgeTest, CommCenterAnswersAndBroadcastsReachThePageAsData)
     Idle();
     EXPECT_EQ(Evaluate(b, L"received.length"), L"0");
     EXPECT_EQ(zr.ScriptErrorCount(), 0);
+    Release(b); // while the comm center it listened to is there
 }
 
 TEST_F(BridgeTest, PageCommandsAnswerThroughTheBridge)
