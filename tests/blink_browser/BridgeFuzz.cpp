@@ -180,6 +180,71 @@ std::wstring Generator::Mutated(std::wstring text)
     return text;
 }
 
+std::wstring Quoted(const std::wstring& text)
+{
+    std::wstring out = L"\"";
+    for (wchar_t c : text) {
+        if (c == L'"' || c == L'\\') {
+            out += L'\\';
+            out += c;
+        } else if (c < 0x20 || c == 0x2028 || c == 0x2029 || (c >= 0xD800 && c <= 0xDFFF)) {
+            wchar_t escape[8];
+            std::swprintf(escape, 8, L"\\u%04x", static_cast<unsigned>(c));
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out + L"\"";
+}
+
+Outcome Run(Driver& driver, std::uint32_t seed, int count)
+{
+    Outcome outcome;
+    Generator cases(seed);
+    auto fail = [&](int i, const std::string& what) {
+        outcome.failures.push_back("case " + std::to_string(i) + ": " + what);
+    };
+    for (int i = 0; i < count; ++i) {
+        const Case c = cases.Next();
+        ++outcome.cases[c.kind];
+        switch (c.kind) {
+        case Case::PageCall:
+            if (!driver.PageCall(c.first, c.second))
+                fail(i, "the entry did not take the engine's three arguments");
+            break;
+        case Case::HostScript:
+            driver.HostScript(c.first, c.second);
+            if (outcome.cases[c.kind] % 4 == 0) {
+                driver.Idle();
+                const std::wstring json =
+                    !c.second.empty() && c.second.back() == L'\n' ? c.second.substr(0, c.second.size() - 1) + L" " : c.second;
+                ++outcome.roundTrips;
+                if (driver.Evaluate(L"lastHost[0] === " + Quoted(c.first) + L" && lastHost[1] === " + Quoted(json)) !=
+                    L"true")
+                    fail(i, "a host text did not reach on_hostapp_callback unchanged");
+            }
+            break;
+        case Case::HostAnswer:
+            driver.HostAnswer(c.first, c.second);
+            break;
+        case Case::Clock:
+            driver.RunClock(c.ticks, c.ms);
+            break;
+        }
+        if (i % 100 == 99) {
+            driver.SetCommAnswer(c.second);
+            driver.Idle();
+            if (driver.Evaluate(L"sentinel") != L"untouched")
+                fail(i, "the page's sentinel was changed");
+        }
+    }
+    driver.Idle();
+    if (driver.Evaluate(L"sentinel") != L"untouched")
+        fail(count, "the page's sentinel was changed");
+    return outcome;
+}
+
 Case Generator::Next()
 {
     Case c{Case::PageCall, {}, {}};

@@ -35,6 +35,41 @@ struct Case {
 // The test page: the sentinel and the functions replies may name.
 extern const wchar_t kFuzzPage[];
 
+// What a run drives: one Blink browser control showing kFuzzPage.
+class Driver {
+public:
+    // Through the control's own "external.callcpp" entry, as the engine calls
+    // it; false when the entry did not take the engine's three arguments.
+    virtual bool PageCall(const std::wstring& name, const std::wstring& json) = 0;
+    virtual void HostScript(const std::wstring& function, const std::wstring& json) = 0; // ExcecuteJS
+    virtual void HostAnswer(const std::wstring& function, const std::wstring& parameter) = 0; // ExcecuteJSEx
+    // The control's ticks move on by ms, then the host clock ticks.
+    virtual void RunClock(int ticks, unsigned ms) = 0;
+    // The comm center's answer to the next service calls.
+    virtual void SetCommAnswer(const std::wstring& answer) = 0;
+    // Every script sent so far has run in the page.
+    virtual void Idle() = 0;
+    virtual std::wstring Evaluate(const std::wstring& expression) = 0;
+
+protected:
+    ~Driver() = default;
+};
+
+struct Outcome {
+    int cases[4] = {};    // by Case::Kind
+    int roundTrips = 0;   // host texts checked in the page
+    std::vector<std::string> failures;
+};
+
+// Runs count cases of the seed; every fourth host script's texts are compared
+// with what the page received, and the sentinel is read every 100 cases. A
+// failure is kept (case number and what went wrong) and the run goes on.
+Outcome Run(Driver& driver, std::uint32_t seed, int count);
+
+// A script string literal of text that any script reads back as the same
+// code units.
+std::wstring Quoted(const std::wstring& text);
+
 class Generator {
 public:
     explicit Generator(std::uint32_t seed) : m_random(seed) {}

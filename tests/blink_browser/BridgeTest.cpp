@@ -297,6 +297,8 @@ TEST_F(BridgeTest, TheWindowStateOfTheDialogAroundReachesThePage)
     Idle();
     EXPECT_EQ(Received(b), L"[[\"on_window_maxisized\",\"\"],[\"on_window_restored\",\"\"],"
                            L"[\"on_window_minimized\",\"\"]]");
+    // Moved out of the dialog: the listener still goes from where it was added.
+    host.Tree()->SetParent(b.handle, 0);
     Release(b);
     Idle();
     window->Maximize();

@@ -325,22 +325,4 @@ int RunInChild(const std::string& testName, const std::wstring& extraArguments, 
     return static_cast<int>(code);
 }
 
-std::wstring Quoted(const std::wstring& text)
-{
-    std::wstring out = L"\"";
-    for (wchar_t c : text) {
-        if (c == L'"' || c == L'\\') {
-            out += L'\\';
-            out += c;
-        } else if (c < 0x20 || c == 0x2028 || c == 0x2029 || (c >= 0xD800 && c <= 0xDFFF)) {
-            wchar_t escape[8];
-            std::swprintf(escape, 8, L"\\u%04x", static_cast<unsigned>(c));
-            out += escape;
-        } else {
-            out += c;
-        }
-    }
-    return out + L"\"";
-}
-
 } // namespace blinktest

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "engines/blink/StandInControl.h"
+#include "tests/blink_browser/BridgeFuzz.h"
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
 #include "tests/support/SlotCall.h"
@@ -186,8 +187,8 @@ std::wstring EngineFolder();
 int RunInChild(const std::string& testName, const std::wstring& extraArguments = L"",
                const std::wstring& exe = L"", const std::wstring& folder = L"");
 
-// A JSON or script string literal of text, for pages and expressions built
-// by the tests (independent of the control's escaping).
-std::wstring Quoted(const std::wstring& text);
+// A script string literal of text, for pages and expressions built by the
+// tests (independent of the control's escaping).
+using bridgefuzz::Quoted;
 
 } // namespace blinktest

@@ -168,6 +168,11 @@ TEST_F(FramesTest, MalformedFramesNeverReachOutsideThePictureOrItsRows)
         Idle();
         EXPECT_EQ(Picture(b), before) << "kind " << kind;
     }
+    // The view is wider now: a whole frame of the new size that cannot be read
+    // leaves the old picture, not a new one of unread memory.
+    zr.SendMalformedFrame(b.page, ZR_FRAME_SHORT_MAPPING);
+    Idle();
+    EXPECT_EQ(Picture(b), before);
     EXPECT_EQ(zr.FrameHandlesLeftOpen(), 0);
 }
 

@@ -1,20 +1,19 @@
-// A slice of the bridge's seeded cases through the real call-back path: page
-// calls enter the control's own entry code as the engine calls it (the stack
-// checked), host texts go in through the slots, the clock answers time-outs,
-// and every script the control sends runs in the page. Nothing may throw out
-// of the call-back, no script may fail in the page, none may run page or host
-// text as code (the sentinel stays), and what the host sends to
-// on_hostapp_callback arrives unchanged.
+// A slice of the bridge's seeded cases (BridgeFuzz.h) through the real
+// call-back path: page calls enter the control's own entry code as the engine
+// calls it (the stack checked), host texts go in through the slots, the clock
+// answers time-outs, and every script the control sends runs in the page.
+// Nothing may throw out of the call-back, no script may fail in the page, none
+// may run page or host text as code (the sentinel stays), and what the host
+// sends to on_hostapp_callback arrives unchanged.
 #include "tests/blink_browser/BridgeFuzz.h"
 #include "tests/blink_browser/BrowserFixture.h"
 
-#include "tests/commcenter/FakeCommCenter.h"
 #include "framework/hostaccess/HostLog.h"
+#include "tests/commcenter/FakeCommCenter.h"
 
 using blinktest::Browser;
 using blinktest::BrowserOptions;
 using blinktest::BrowserTest;
-using blinktest::Quoted;
 
 namespace {
 
@@ -33,72 +32,75 @@ const void* EntryOf(const std::vector<std::wstring>& pageHostCalls)
     return nullptr;
 }
 
-} // namespace
+class FuzzTest : public BrowserTest, private bridgefuzz::Driver {
+protected:
+    void Start()
+    {
+        center.Publish();
+        Serve(kFuzzUrl, bridgefuzz::kFuzzPage);
+        browser = &Make(BrowserOptions::Windowed(kFuzzUrl));
+        entry = EntryOf(EngineCalls(*browser, L"PageHost"));
+        ASSERT_NE(entry, nullptr);
+    }
+    bridgefuzz::Outcome RunCases(int count) { return bridgefuzz::Run(*this, kSeed, count); }
 
-TEST_F(BrowserTest, SeededBridgeCasesNeitherThrowNorFailNorInjectInThePage)
-{
-    blinktest::TickScope ticks(1000);
+    blinktest::TickScope ticks{1000};
     DWORD now = 1000;
     commtest::FakeCommCenter center;
-    center.Publish();
-    Serve(kFuzzUrl, bridgefuzz::kFuzzPage);
-    Browser& b = Make(BrowserOptions::Windowed(kFuzzUrl));
-    const void* entry = EntryOf(EngineCalls(b, L"PageHost"));
-    ASSERT_NE(entry, nullptr);
+    Browser* browser = nullptr;
+    const void* entry = nullptr;
 
-    bridgefuzz::Generator cases(kSeed);
-    int hostScripts = 0;
-    for (int i = 0; i < kSliceCases; ++i) {
-        const bridgefuzz::Case c = cases.Next();
-        switch (c.kind) {
-        case bridgefuzz::Case::PageCall: {
-            const std::uint32_t words[3] = {0, static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(c.first.c_str())),
-                                            static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(c.second.c_str()))};
-            int popped = -1;
-            kvltest_call_checked(entry, nullptr, words, 3, &popped);
-            ASSERT_EQ(popped, 12) << "case " << i << ": the entry must take the engine's three arguments";
-            break;
-        }
-        case bridgefuzz::Case::HostScript:
-            Call<void>(b, blinktest::kExcecuteJS, c.first.c_str(), c.second.c_str());
-            // What the host sends is what the page receives.
-            if (++hostScripts % 4 == 0) {
-                Idle();
-                const std::wstring json = !c.second.empty() && c.second.back() == L'\n'
-                                              ? c.second.substr(0, c.second.size() - 1) + L" "
-                                              : c.second;
-                EXPECT_EQ(Evaluate(b, (L"lastHost[0] === " + Quoted(c.first) + L" && lastHost[1] === " + Quoted(json))
-                                          .c_str()),
-                          L"true")
-                    << "case " << i;
-            }
-            break;
-        case bridgefuzz::Case::HostAnswer:
-            Call<void>(b, blinktest::kExcecuteJSEx, c.first.c_str(), c.second.c_str());
-            break;
-        case bridgefuzz::Case::Clock:
-            now += c.ms;
-            ticks.Set(now);
-            host.Clock().Step(c.ticks);
-            break;
-        }
-        if (i % 100 == 99) {
-            const std::string answer = Kavio::WideToUtf8(c.second.c_str(), static_cast<int>(c.second.size()));
-            center.SetAnswer(answer.c_str());
-            Idle();
-            ASSERT_EQ(Evaluate(b, L"sentinel"), L"untouched") << "after case " << i;
-        }
+private:
+    bool PageCall(const std::wstring& name, const std::wstring& json) override
+    {
+        const std::uint32_t words[3] = {0, static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(name.c_str())),
+                                        static_cast<std::uint32_t>(reinterpret_cast<UINT_PTR>(json.c_str()))};
+        int popped = -1;
+        kvltest_call_checked(entry, nullptr, words, 3, &popped);
+        return popped == 12;
     }
-    Idle();
-    EXPECT_EQ(Evaluate(b, L"sentinel"), L"untouched");
-    EXPECT_EQ(zr.ScriptErrorCount(), 0) << zr.ScriptError(0).substr(0, 200).c_str();
-    EXPECT_GT(zr.ExecutedScriptCount(b.page), kSliceCases / 4) << "the cases reached the page";
+    void HostScript(const std::wstring& function, const std::wstring& json) override
+    {
+        Call<void>(*browser, blinktest::kExcecuteJS, function.c_str(), json.c_str());
+    }
+    void HostAnswer(const std::wstring& function, const std::wstring& parameter) override
+    {
+        Call<void>(*browser, blinktest::kExcecuteJSEx, function.c_str(), parameter.c_str());
+    }
+    void RunClock(int count, unsigned ms) override
+    {
+        now += ms;
+        ticks.Set(now);
+        host.Clock().Step(count);
+    }
+    void SetCommAnswer(const std::wstring& answer) override
+    {
+        center.SetAnswer(Kavio::WideToUtf8(answer.c_str(), static_cast<int>(answer.size())).c_str());
+    }
+    void Idle() override { BrowserTest::Idle(); }
+    std::wstring Evaluate(const std::wstring& expression) override
+    {
+        return BrowserTest::Evaluate(*browser, expression.c_str());
+    }
+};
+
+} // namespace
+
+TEST_F(FuzzTest, SeededBridgeCasesNeitherThrowNorFailNorInjectInThePage)
+{
+    Start();
+    const bridgefuzz::Outcome outcome = RunCases(kSliceCases);
+    for (const std::string& failure : outcome.failures)
+        ADD_FAILURE() << failure;
+    EXPECT_GT(outcome.roundTrips, 20);
+    EXPECT_EQ(zr.ScriptErrorCount(), 0) << "no script failed in the page";
+    EXPECT_GT(zr.ExecutedScriptCount(browser->page), kSliceCases / 4) << "the cases reached the page";
     for (const std::wstring& line : LogLines(L""))
         EXPECT_EQ(line.find(L"Exception"), std::wstring::npos) << std::string(line.begin(), line.end());
     // The bridge still works.
-    Evaluate(b, L"replies = 0");
-    Call<void>(b, blinktest::kExcecuteJSEx, L"cb", L"{}");
-    Idle();
-    EXPECT_EQ(Evaluate(b, L"replies"), L"1");
-    Release(b); // while the comm center it listened to is there
+    BrowserTest::Evaluate(*browser, L"replies = 0");
+    Call<void>(*browser, blinktest::kExcecuteJSEx, L"cb", L"{}");
+    BrowserTest::Idle();
+    EXPECT_EQ(BrowserTest::Evaluate(*browser, L"replies"), L"1");
+    Release(*browser); // while the comm center it listened to is there
 }

@@ -295,6 +295,27 @@ TEST_F(BrowserTest, TheEngineSinkAnswersItsOwnSlots)
     EXPECT_TRUE(b.events.Types().empty());
 }
 
+// A handler that closes the page from inside the engine's notification: the
+// control goes on without it and can still be released.
+TEST_F(BrowserTest, AHandlerMayCloseThePageFromInsideANotification)
+{
+    ShowWindow(rootWindow, SW_SHOWNOACTIVATE);
+    Serve(L"http://site.test/a", kPage);
+    Browser& b = Make(BrowserOptions::Windowed());
+    Browser* self = &b;
+    b.events.onEvent = [this, self](const blinktest::HeardEvent& event) {
+        if (event.type == 0x1300108)
+            Call<void>(*self, blinktest::kClose);
+    };
+    Call<bool>(b, blinktest::kNavigate, L"http://site.test/a");
+    Idle();
+    EXPECT_EQ(zr.PageProcessId(b.page), 0u);
+    EXPECT_EQ(b.events.Count(0x1300104), 0) << "the closed page's later notifications are not heard";
+    EXPECT_EQ(Call<HWND>(b, blinktest::kGetBrowserWindow), nullptr);
+    Release(b);
+    EXPECT_EQ(LogLines(L"[CZRlinkWebBrowser]ComponentFinalize").size(), 1u);
+}
+
 // A handler that releases the control from inside the engine's notification:
 // the notification ends on the living control, nothing after the handler runs.
 TEST_F(BrowserTest, AHandlerMayReleaseTheControlFromInsideANotification)
@@ -328,8 +349,9 @@ TEST_F(BrowserTest, AHandlerMayReleaseTheControlFromInsideANotification)
         }
         Idle();
         EXPECT_EQ(b.control, nullptr) << std::hex << c.releasingEvent;
-        if (c.notFiredAfter)
+        if (c.notFiredAfter) {
             EXPECT_EQ(b.events.Count(c.notFiredAfter), 0);
+        }
         EXPECT_EQ(zr.LaunchCount(page), 1);
         EXPECT_EQ(zr.PageProcessId(page), 0u);
         EXPECT_EQ(LogLines(L"[CZRlinkWebBrowser]ComponentFinalize").size(), 1u);
