@@ -163,8 +163,8 @@ TEST(RequestKeys, OnlyStringMembersCount)
 TEST(RequestKeys, TextsThatDoNotReadStrictlyTrackNothing)
 {
     const std::wstring texts[] = {
-        L"", L"7", L"\"seq_num\"", L"{\"seq_num\":\"7\",}", L"/*c*/{\"seq_num\":\"7\"}", L"{\"seq_num\":\"7\"} x",
-        L"{\"seq_num\":\"7\",\"seq_num\":\"8\"}", L"{'seq_num':'7'}", Nested(5000, L"{}"),
+        L"", L"7", L"\"seq_num\"", L"{\"seq_num\":\"7\",}", L"/*c*/{\"seq_num\":\"7\"}", L"{'seq_num':'7'}",
+        Nested(5000, L"{}"),
         std::wstring(100000, L'{'), L"{\"seq_num\":\"\xD800\"",
     };
     for (const std::wstring& text : texts) {
@@ -172,6 +172,10 @@ TEST(RequestKeys, TextsThatDoNotReadStrictlyTrackNothing)
         EXPECT_FALSE(keys.parsed) << text.substr(0, 40);
         EXPECT_EQ(keys.dest, -1);
     }
+    // What the strict reader takes beyond strict JSON: text after the root, and
+    // the last of members of one name.
+    EXPECT_EQ(ReadRequestKeys(L"{\"seq_num\":\"7\"} x").seqNum, "7");
+    EXPECT_EQ(ReadRequestKeys(L"{\"seq_num\":\"7\",\"seq_num\":\"8\"}").seqNum, "8");
     const RequestKeys huge = ReadRequestKeys(L"{\"timeout\":\"" + std::wstring(100000, L'9') + L"\",\"seq_num\":\"x\"}");
     EXPECT_EQ(huge.timeout, INT_MAX);
 }

@@ -246,6 +246,9 @@ TEST_F(BrowserTest, TheHostsOperationsReachThePageWindow)
     Call<void>(b, blinktest::kSetBackgroundColor, 0x01102030u);
     EXPECT_TRUE(AllMatch({L"SetRect(5,6,205,106)", L"SetBackgroundColor(0x01102030)"}, EngineCalls(b, L"PageHost")));
     EXPECT_TRUE(AllMatch({L"Stop()"}, EngineCalls(b, L"Browser")));
+    LRESULT result = 0;
+    host.LayerManager()->SendMessage(WM_CREATE, 0, 0, &result, b.handle);
+    EXPECT_TRUE(kvltest::CallLogEntries({L"BlinkEngine.CreateWebPageHost"}).empty()) << "a second WM_CREATE makes nothing";
     RecordingCanvas canvas;
     Call<void>(b, blinktest::kDraw, static_cast<Kavio::IUICanvas*>(&canvas), 7, 9);
     EXPECT_EQ(canvas.calls, Calls{L"FrameRect((7,9,207,109),0,255,(7,9,207,109))"});

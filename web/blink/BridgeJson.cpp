@@ -1,7 +1,6 @@
 #include "web/blink/BridgeJson.h"
 
 #include <cstring>
-#include <memory>
 
 namespace Kavio::Bridge {
 
@@ -9,13 +8,8 @@ bool ReadStrict(const std::string& utf8, Json::Value* root)
 {
     *root = Json::Value();
     try {
-        // One reader for the UI thread, made at the first call.
-        static const std::unique_ptr<Json::CharReader> reader = [] {
-            Json::CharReaderBuilder builder;
-            Json::CharReaderBuilder::strictMode(&builder.settings_);
-            return std::unique_ptr<Json::CharReader>(builder.newCharReader());
-        }();
-        if (reader->parse(utf8.data(), utf8.data() + utf8.size(), root, nullptr))
+        Json::Reader reader(Json::Features::strictMode());
+        if (reader.parse(utf8.data(), utf8.data() + utf8.size(), *root, false))
             return true;
     } catch (const std::exception&) {
         // Nested deeper than the reader's limit, or out of memory.

@@ -9,8 +9,9 @@
 
 namespace Kavio::Bridge {
 
-// jsoncpp's strict mode: no comments, an object or array root, no text after
-// it, no duplicate member names. False, and *root null, for anything else.
+// jsoncpp's strict features: no comments, an object or array root (what
+// follows the root is not read; of members of one name the last counts).
+// False, and *root null, for anything else.
 bool ReadStrict(const std::string& utf8, Json::Value* root);
 
 // A member of an object root; the null value for a missing member and for a

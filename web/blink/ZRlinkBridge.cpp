@@ -72,8 +72,6 @@ bool CZRlinkWebBrowser::HandleBridgeCommand(const std::wstring& name, const std:
 {
     if (m_comm.CommCenterDispatch(name, json))
         return true;
-    if (Gone())
-        return true;
     return m_commands.Dispatch(name, json).consumed;
 }
 

@@ -93,8 +93,13 @@ void CZRlinkWebBrowser::CallPrefetch(BYTE value)
         ControlLogFormat(1, L"[CZRlinkWebBrowser]get prefetch failed");
 }
 
+// Once per control: a second WM_CREATE would make a second page host over the
+// first one's, which nothing would close.
 void CZRlinkWebBrowser::OnCreate()
 {
+    if (m_created)
+        return;
+    m_created = true;
     ZRlink::ProcessState& process = ZRlink::Process();
     m_qos.firstBrowser = process.firstBrowser ? 1 : 0;
     process.firstBrowser = false;

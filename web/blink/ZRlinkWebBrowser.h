@@ -280,7 +280,8 @@ private:
     IUIClock* m_clock = nullptr;
     DWORD m_debugCookie = 0;
     DWORD m_lastTrimTick;
-    bool m_closed = false; // no crash relaunch once set
+    bool m_created = false; // WM_CREATE was handled
+    bool m_closed = false;  // no crash relaunch once set
     bool m_finalized = false;
     Qos::EngineStateFunction m_engineState = nullptr;
     // The handle OnCreate added the window-state listener on; 0 when none.
