@@ -86,7 +86,6 @@ TEST_F(BrowserTest, PropertiesAreTakenFromTheBagAndOnlyMultiProcessStays)
         {L"", L"SetBackgroundColor(0x011C1E22)"},
     };
     for (const Case& c : colors) {
-        KavioHost::UniqueBag kept;
         BrowserOptions options = BrowserOptions::Windowed();
         options.configure = [&](Kavio::IVariableParam* bag) {
             bag->SetString(0x1100105, c.color);

@@ -82,10 +82,8 @@ void JsBridge::ExcecuteJSEx(const wchar_t* function, const wchar_t* parameter)
 
 void JsBridge::SendReply(const Json::Value& request, const Json::Value& data, int retCode, const std::string& msg)
 {
-    const Json::Value& callback = MemberOf(request, "callback_func");
-    if (callback.isNull())
-        return;
     // The member is the page's: only a string can name a function.
+    const Json::Value& callback = MemberOf(request, "callback_func");
     if (!callback.isString())
         return;
     Json::Value reply = request;
