@@ -21,6 +21,7 @@
 #include "controls/winmenu/WinMenuRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
+#include "web/blink/ZRlinkRegistration.h"
 
 #include <initializer_list>
 
@@ -37,6 +38,7 @@ constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations =
     &Kavio::RegisterImageBox,
     &Kavio::RegisterImageComboBox,
     &Kavio::RegisterImageList,
+    &Kavio::RegisterZRlinkWebBrowser,
     &Kavio::RegisterSampleControl,
     &Kavio::RegisterUserListView,
     &Kavio::RegisterWaterProgress,
