@@ -28,6 +28,7 @@
 #include <kavio/VariableParam.h>
 
 #include <windows.h>
+#include <ole2.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -552,12 +553,16 @@ int wmain(int argc, wchar_t** argv)
 {
     // UTF-8 bytes as they are, with "\n" line ends.
     _setmode(_fileno(stdout), _O_BINARY);
+    // A host's UI thread is an OLE thread: controls register drop targets on it.
+    const HRESULT ole = OleInitialize(nullptr);
     int result = 1;
     try {
         result = Run(argc > 1 ? argv[1] : L".");
     } catch (const std::exception& failure) {
         std::printf("kvl_demo failed: %s\n", failure.what());
     }
+    if (SUCCEEDED(ole))
+        OleUninitialize();
     std::fflush(stdout);
     return result;
 }

@@ -8,6 +8,8 @@
 //   0x01F0000C user list, 0x01F0000B water progress, 0x01F00007 popup menu.
 // Each component contributes one registration function (its ComponentRegistrar,
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
+#include "controls/draggablelist/DraggableListRegistration.h"
+#include "controls/extendlist/ExtendListRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
 
@@ -18,6 +20,8 @@ namespace {
 using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
+    &Kavio::RegisterDraggableList,
+    &Kavio::RegisterExtendList,
     &Kavio::RegisterSampleControl,
 };
 

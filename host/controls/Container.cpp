@@ -1,7 +1,8 @@
-// Container (345): an area that fills its background (Background at Alpha)
-// and holds other controls. The drag scope (289) and the button (1379) are
-// the same kind under their own types: what they mean is their type, which
-// the library's lists test.
+// Container (345): an area that fills its background (Background at Alpha,
+// as a colour text or as the property parser's typed entries) and holds other
+// controls. The drag scope (289) and the button (1379) are the same kind under
+// their own types: what they mean is their type, which the library's lists
+// test.
 #include "host/controls/NativeControls.h"
 
 #include <kavio/HostControlTypes.h>

@@ -1,6 +1,7 @@
 #include "host/controls/NativeControl.h"
 
 #include <kavio/HostControlTypes.h>
+#include <kavio/HostParts.h>
 #include <kavio/UILibEvent.h>
 
 #include "host/controls/Painting.h"
@@ -479,6 +480,18 @@ void NativeControl::SetProperty(Kavio::IVariableParam* bag)
         m_hasBackground = ParseColorText(text, &color);
         m_background = color;
         m_backgroundText = m_hasBackground ? text : L"";
+        Redraw();
+    }
+    // The typed entries the property parser (IUIProperty) makes of a
+    // Background text: mode 1 a colour, mode 0 nothing.
+    if (bag->HasInt(Kavio::PROP_BACKGROUND_MODE)) {
+        m_hasBackground = bag->GetInt(Kavio::PROP_BACKGROUND_MODE, 0) == 1;
+        m_background = bag->GetDword(Kavio::PROP_BACKGROUND_COLOR, 0);
+        wchar_t text[32] = L"";
+        if (m_hasBackground)
+            _snwprintf(text, 31, L"COLOR:RGB:%u,%u,%u;", GetRValue(m_background), GetGValue(m_background),
+                       GetBValue(m_background));
+        m_backgroundText = text;
         Redraw();
     }
     if (bag->HasBool(kAlpha)) {

@@ -1,8 +1,10 @@
 // Scroll view (346): shows its first child (the content, usually a
 // container taller than the view) clipped to itself and scrolls it
 // vertically by the wheel, a notch at a time, whether the wheel reaches the
-// view or a control inside passes it up. The content's top stays between
-// (view height - content height) and 0; a resize of the view keeps it there.
+// view or a control inside passes it up. The view is a scroll target, so a
+// wheel over any control inside it comes to the view. The content's top
+// stays between (view height - content height) and 0; a resize of the view
+// keeps it there.
 #include "host/controls/NativeControls.h"
 
 #include <kavio/HostControlTypes.h>
@@ -23,6 +25,7 @@ public:
     explicit ScrollView(NativeHost& host) : TNativeControl(host, Kavio::CTYPE_SCROLL_VIEW, L"ScrollView") {}
 
 private:
+    void OnCreate() override { m_host.manager.SetScrollable(Handle(), TRUE); }
     void OnMessageEvent(UINT message, WPARAM wParam, LPARAM) override
     {
         if (message == WM_MOUSEWHEEL)

@@ -436,38 +436,38 @@ bool UILibService::Compile(const LayoutElement& element, Compiled* out, std::wst
     for (const auto& [attribute, value] : element.attributes) {
         if (attribute == L"type" || attribute == L"name")
             continue;
-        PropertySpec spec{};
-        if (!FindProperty(static_cast<unsigned>(type), attribute, &spec)) {
+        PropertySpec described{};
+        if (!FindProperty(static_cast<unsigned>(type), attribute, &described)) {
             *error = label + L"unknown property " + attribute;
             return false;
         }
         long long number = 0;
-        if (spec.kind == PropertySpec::Bool && (value == L"true" || value == L"false")) {
+        if (described.kind == PropertySpec::Bool && (value == L"true" || value == L"false")) {
             number = value == L"true";
-        } else if (spec.kind != PropertySpec::String && !ParseNumber(value, &number)) {
+        } else if (described.kind != PropertySpec::String && !ParseNumber(value, &number)) {
             *error = label + attribute + L" is not a number: " + value;
             return false;
         }
-        switch (spec.kind) {
+        switch (described.kind) {
         case PropertySpec::Int:
         case PropertySpec::Bool:
-            out->bag->SetInt(spec.id, static_cast<int>(number));
+            out->bag->SetInt(described.id, static_cast<int>(number));
             break;
         case PropertySpec::Dword:
-            out->bag->SetDword(spec.id, static_cast<unsigned>(number));
+            out->bag->SetDword(described.id, static_cast<unsigned>(number));
             break;
         case PropertySpec::Byte:
             if (number < 0 || number > 255) {
                 *error = label + attribute + L" is not 0-255: " + value;
                 return false;
             }
-            out->bag->SetBool(spec.id, static_cast<Kavio::BagBool>(number));
+            out->bag->SetBool(described.id, static_cast<Kavio::BagBool>(number));
             break;
         case PropertySpec::String:
-            out->bag->SetString(spec.id, value.c_str());
+            out->bag->SetString(described.id, value.c_str());
             break;
         }
-        if (spec.event)
+        if (described.event)
             out->bag->SetInt(kHasScriptEvents, 1);
     }
     for (const LayoutElement& child : element.children) {
@@ -523,7 +523,7 @@ bool UILibService::FindProperty(unsigned type, const std::wstring& name, Propert
     }
     static const struct {
         const wchar_t* name;
-        PropertySpec spec;
+        PropertySpec described;
     } kGeneric[] = {
         {L"X", {0x100001, PropertySpec::Int, false}},
         {L"Y", {0x100002, PropertySpec::Int, false}},
@@ -543,7 +543,7 @@ bool UILibService::FindProperty(unsigned type, const std::wstring& name, Propert
     };
     for (const auto& generic : kGeneric) {
         if (name == generic.name) {
-            *out = generic.spec;
+            *out = generic.described;
             return true;
         }
     }

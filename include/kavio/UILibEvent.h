@@ -26,9 +26,10 @@ protected:
     ~IUILibEvent2() = default;
 };
 
-// Called by a compose item after it changed its height.
+// The owner of compose items (the compose list): told by an item after it
+// folded or unfolded its panel, with the item's index and title handle.
 struct IComposeItemEvt {
-    virtual int OnItemChanged(int, int) = 0; // 0
+    virtual int OnItemExpandChanged(int index, int titleId) = 0; // 0
 
 protected:
     ~IComposeItemEvt() = default;

@@ -1,5 +1,6 @@
 // The scroll view (346): the wheel scrolls its first child inside it, from
-// the view itself or passed up by a control inside.
+// the view itself, passed up by a control inside, or routed to the view from
+// the window when the pointer is over a control inside.
 #include "HostLib.h"
 
 #include <kavio/ControlCore.h>
@@ -74,4 +75,19 @@ TEST_F(ScrollViewTest, TheContentStaysInsideWhenTheViewGrowsAndIsCutByIt)
     EXPECT_TRUE(SameRect(RectOf(content), small));
     Wheel(-1);
     EXPECT_EQ(Top(), 0) << "content that fits does not scroll";
+}
+
+TEST_F(ScrollViewTest, RealWheelInputOverAControlInsideComesToTheView)
+{
+    HWND shown = host.CreateRootWindow(L"view");
+    if (!shown)
+        GTEST_SKIP() << "no display";
+    Make(Kavio::CTYPE_CONTAINER, L"inner", content, RECT{10, 10, 60, 60});
+    POINT over = {20, 20};
+    ClientToScreen(shown, &over);
+    PostMessageW(shown, WM_MOUSEWHEEL, MAKEWPARAM(0, -WHEEL_DELTA), MAKELPARAM(over.x, over.y));
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE))
+        DispatchMessageW(&msg);
+    EXPECT_EQ(Top(), -50);
 }

@@ -1,0 +1,146 @@
+#include "controls/common/ListScroll.h"
+
+#include "framework/bag/VariableParamHolder.h"
+#include "framework/hostaccess/HostLog.h"
+
+#include <kavio/HostControlTypes.h>
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+
+namespace Kavio {
+namespace ListScroll {
+
+namespace {
+
+constexpr int kNameChars = 64;
+const wchar_t kBarSuffix[] = L"VScrollVert";
+
+int HeightOf(IControl* control)
+{
+    RECT r = {};
+    control->GetRect(&r, 0);
+    return r.bottom - r.top;
+}
+
+} // namespace
+
+int TotalHeight(IUILib* lib, const std::vector<int>& ids)
+{
+    if (!lib)
+        return 0;
+    int total = 0;
+    for (int id : ids) {
+        if (IControl* item = lib->GetControl(id))
+            total += HeightOf(item);
+    }
+    return total;
+}
+
+int ClampOffset(int offset, int viewHeight, int totalHeight)
+{
+    if (offset == 0)
+        return 0;
+    offset = std::max(offset, viewHeight - totalHeight);
+    return std::min(offset, 0);
+}
+
+int WheelScroll(WPARAM wParam, int wheelStep)
+{
+    const int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+    const int step = (delta / WHEEL_DELTA) * wheelStep;
+    ControlLogFormat(3, L"[CDraggableList] OnMouseWheel, delta=%d, offsetY=%d", delta, step);
+    return step;
+}
+
+bool NoticePosition(int code, DWORD info, int* position)
+{
+    if (code != 0 || info == 0)
+        return false;
+    *position = reinterpret_cast<const SCROLLINFO*>(static_cast<UINT_PTR>(info))->nPos;
+    return true;
+}
+
+BarCreation CreateScrollBar(const UILibInfo& host, int owner, const wchar_t* images, IVScrollBar** bar)
+{
+    *bar = nullptr;
+    wchar_t name[kNameChars + 16] = {};
+    host.LayerManager->GetName(owner, name, kNameChars);
+    wcscat(name, kBarSuffix);
+    VariableParamHolder bag;
+    if (!bag)
+        return BarCreation::NotCreated;
+    bag->SetDword(HostProp::ComponentType, CTYPE_VSCROLLBAR);
+    bag->SetInt(HostProp::ScrollBarMode, 0);
+    bag->SetString(HostProp::ScrollBarImages, images ? images : L"");
+    bag->SetInt(HostProp::AlwaysOnTop, 1);
+    const int handle = host.UILib->CreateChild(bag, name, owner);
+    if (handle == 0)
+        return BarCreation::NotCreated;
+    IControl* control = host.UILib->GetControl(handle);
+    // A host control is reached through its interface pointer; only the
+    // host's scroll bar type has the bar's operations.
+    if (!control || control->GetTypeID() != CTYPE_VSCROLLBAR)
+        return BarCreation::NotFound;
+    *bar = static_cast<IVScrollBar*>(control);
+    host.LayerManager->SetScrollable(owner, 1);
+    return BarCreation::Created;
+}
+
+RECT ScrollBarRect(int width, int height, int barWidth, const RECT& margin)
+{
+    return RECT{width - barWidth - margin.left - margin.right, margin.top, width - margin.right,
+                height - margin.top - margin.bottom};
+}
+
+bool PlaceScrollBar(IVScrollBar* bar, int width, int height, int totalHeight, int position, int thumbStep,
+                    int barWidth, const RECT& margin)
+{
+    if (totalHeight <= height) {
+        bar->Show(FALSE);
+        return false;
+    }
+    RECT rect = ScrollBarRect(width, height, barWidth, margin);
+    bar->Move(&rect);
+    bar->SetScrollInfo(totalHeight, height, thumbStep, position, TRUE);
+    bar->BringToTop();
+    return true;
+}
+
+bool CursorInside(const UILibInfo& host, IControl* control)
+{
+    POINT cursor = {};
+    if (!host.UILib || !control || !host.UILib->GetCursorPos(&cursor))
+        return false;
+    RECT screen = {};
+    control->GetRect(&screen, 1);
+    return PtInRect(&screen, cursor) != 0;
+}
+
+RECT ParseMargin(const wchar_t* text)
+{
+    int fields[4] = {};
+    for (int i = 0; i < 4 && text; ++i) {
+        fields[i] = std::max(_wtoi(text), 0);
+        text = wcschr(text, L',');
+        if (text)
+            ++text;
+    }
+    return RECT{fields[0], fields[1], fields[2], fields[3]};
+}
+
+void ForwardMouse(const UILibInfo& host, int source, int owner, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (!host.Tree || !host.LayerManager)
+        return;
+    POINT point = {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    host.Tree->MapPoint(source, owner, &point);
+    LRESULT result = 0;
+    host.LayerManager->SendMessage(message, wParam, MAKELPARAM(point.x, point.y), &result, owner);
+}
+
+} // namespace ListScroll
+} // namespace Kavio

@@ -1,0 +1,83 @@
+// What the lists that stack item controls one under another and scroll them
+// with a vertical scroll bar of their own share: the total height, the offset
+// clamp, the scroll bar (its creation, place, range and position), the wheel,
+// the bar's notice and the forwarding of the items' mouse messages. Each list
+// keeps its own state and applies its own placement, visibility and logging
+// on top of these.
+//
+// Integer arithmetic throughout; every division truncates toward zero. The
+// offset is the first item's top relative to the list's top: 0 or negative.
+// Nothing here owns or releases a host object.
+#pragma once
+
+#include <kavio/UILib.h>
+#include <kavio/VScrollBar.h>
+
+#include <windows.h>
+
+#include <vector>
+
+namespace Kavio {
+
+struct IVariableParam;
+
+namespace ListScroll {
+
+// Sum of the heights (GetRect kind 0) of the items whose control the library finds.
+int TotalHeight(IUILib* lib, const std::vector<int>& ids);
+
+// A nonzero offset kept in [min(0, view - total), 0]; 0 stays 0.
+int ClampOffset(int offset, int viewHeight, int totalHeight);
+
+// The bar position that shows an offset.
+inline int BarPosition(int offset, int thumbStep)
+{
+    return -(offset / thumbStep);
+}
+
+// The pixels one wheel message scrolls: (delta / 120) * wheelStep, with delta
+// the signed high word of wParam; logged at level 3 as every list logs it.
+int WheelScroll(WPARAM wParam, int wheelStep);
+
+// The new position in a scroll bar's notice (WM_NOTIFY's bag): acts only on
+// code (0x300C01) 0 with a SCROLLINFO (0x300C02). False otherwise.
+bool NoticePosition(int code, DWORD info, int* position);
+
+enum class BarCreation {
+    Created,
+    NotCreated, // the library refused the child
+    NotFound,   // made, but no scroll bar answers for its handle
+};
+
+// The owner's scroll bar as a host child named <owner's name>"VScrollVert":
+// type 364, mode 0, the image configuration, kept above its siblings. On
+// success *bar is the bar and the owner is marked as the wheel's target.
+// Needs the context's library and layer manager and a registered owner.
+BarCreation CreateScrollBar(const UILibInfo& host, int owner, const wchar_t* images, IVScrollBar** bar);
+
+// The bar's rectangle in a list of W x H: scroll bar width + margin.left wide
+// at the right edge less margin.right, from margin.top down to
+// H - margin.top - margin.bottom.
+RECT ScrollBarRect(int width, int height, int barWidth, const RECT& margin);
+
+// Hides the bar while everything fits (total <= H) and answers false.
+// Otherwise moves it to its rectangle, gives it the range and position and
+// brings it to the top; whether it shows is the caller's rule.
+bool PlaceScrollBar(IVScrollBar* bar, int width, int height, int totalHeight, int position, int thumbStep,
+                    int barWidth, const RECT& margin);
+
+// Whether the host's cursor lies in the control's screen rectangle.
+bool CursorInside(const UILibInfo& host, IControl* control);
+
+// A margin text: up to four comma-separated fields, each read as a decimal
+// number (no digits: 0), negative values 0, missing fields 0, in the order
+// left, top, right, bottom.
+RECT ParseMargin(const wchar_t* text);
+
+// Sends a mouse message that `source` received (lParam in source's
+// coordinates) to `owner`, lParam mapped into owner's coordinates. Needs the
+// context's control tree and layer manager.
+void ForwardMouse(const UILibInfo& host, int source, int owner, UINT message, WPARAM wParam, LPARAM lParam);
+
+} // namespace ListScroll
+} // namespace Kavio

@@ -1,0 +1,27 @@
+// Drawing the draggable list onto a surface: its items where they lie, then
+// its scroll bar at the list's right edge. The mask is not drawn here: it is
+// a child the host paints in its layer host.
+#include "controls/draggablelist/DraggableList.h"
+
+namespace Kavio {
+
+void CDraggableList::ControlDraw(IUICanvas* surface, int x, int y)
+{
+    IUILib* lib = Lib();
+    if (!lib)
+        return;
+    for (int id : m_vecItemIds) {
+        IControl* item = lib->GetControl(id);
+        if (!item)
+            continue;
+        RECT r = {};
+        item->GetRect(&r, 0);
+        item->Draw(surface, x + r.left, y + r.top);
+    }
+    if (m_pScrollBar) {
+        const RECT own = OwnRect();
+        m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_nScrollBarWidth, y);
+    }
+}
+
+} // namespace Kavio
