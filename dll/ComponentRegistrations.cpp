@@ -12,6 +12,7 @@
 #include "controls/extendlist/ExtendListRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
+#include "web/trident/ZRWebBrowserRegistration.h"
 
 #include <initializer_list>
 
@@ -22,6 +23,7 @@ using ComponentRegistration = void (*)();
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
     &Kavio::RegisterDraggableList,
     &Kavio::RegisterExtendList,
+    &Kavio::RegisterZRWebBrowser,
     &Kavio::RegisterSampleControl,
 };
 
