@@ -30,6 +30,7 @@
 #include "framework/scaffold/CustomImpl.h"
 #include "platform/com/ComPtr.h"
 #include "web/qos/QosLaunchRecord.h"
+#include "web/trident/TridentPaths.h"
 #include "web/trident/ZRWebBrowserRegistration.h"
 #include "web/trident/glue/TridentEventSink.h"
 
@@ -116,14 +117,5 @@ private:
     int m_backEnabled = 0;
     int m_forwardEnabled = 0;
 };
-
-// The folder named by an engine-folder setting: a relative one (".", blank)
-// read against the host executable's folder, normalised, without a final
-// backslash; empty when the result does not fit MAX_PATH.
-std::wstring ResolveEngineFolder(const wchar_t* setting);
-
-// "file:///" + folder + "\Data\zel_ui\web_load_failed\" + page, with "%" and
-// "#" of the folder escaped, as a file: URL must carry them.
-std::wstring ErrorPageUrl(const std::wstring& folder, const wchar_t* page);
 
 } // namespace Kavio
