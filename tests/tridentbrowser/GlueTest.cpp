@@ -10,7 +10,10 @@
 #include "tests/support/Process.h"
 #include "tests/support/PublishedServices.h"
 #include "web/trident/glue/DelegateWrapper.h"
+#include "web/trident/glue/TridentEventSink.h"
 #include "web/trident/glue/TridentProcess.h"
+
+#include <stdexcept>
 
 
 namespace {
@@ -530,5 +533,51 @@ TEST_F(GlueTest, EverySlotTheEngineCallsIsFenced)
               services.Logger().Lines().back().text.find(L"Function(MiniBrowserDelegateWrapper::GetRenderPath) Exception"));
 }
 
-} // namespace
+// An owner of the sink base whose handlers throw and record.
+class ThrowingOwner final : public Kavio::TTridentEventSink<ThrowingOwner> {
+public:
+    Kavio::FenceSite ReportSite() const { return Kavio::FenceSite{nullptr, 0}; }
+    void HandleBeforeNavigate(const wchar_t* url)
+    {
+        heard.push_back(url);
+        throw std::runtime_error("thrown by a handler");
+    }
+    void HandleCrash() { throw 5; }
+    void HandleTitleChanged(const wchar_t* title) { heard.push_back(title); }
+    std::vector<std::wstring> heard;
+};
 
+// The sink base: every notification slot is fenced and answers S_OK; the
+// slots without a handler do nothing; the count never ends the object it
+// lives in.
+TEST_F(GlueTest, TheSinkBaseFencesEveryNotification)
+{
+    KavioHost::CHostServices& services = kvltest::PublishedServices();
+    services.Logger().Clear();
+    ThrowingOwner owner;
+    void* sink = owner.Sink();
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 8, nullptr, L"http://a.test/"));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 7, nullptr));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 11, nullptr, L"title"));
+    EXPECT_EQ((std::vector<std::wstring>{L"http://a.test/", L"title"}), owner.heard);
+    ASSERT_EQ(2u, services.Logger().Lines().size());
+    EXPECT_NE(std::wstring::npos, services.Logger().Lines()[0].text.find(L"Function(OnBeforeNavigate) Exception: thrown by a handler"));
+    EXPECT_NE(std::wstring::npos, services.Logger().Lines()[1].text.find(L"Function(OnCrash) Exception: unknown"));
+    // The defaults, with the engine's argument counts.
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 5, nullptr, 0u, L"a;b", 8u));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 6, nullptr, TRUE));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 9, nullptr, L"u"));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 10, nullptr, L"u"));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 12, nullptr, 0u));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 13, nullptr, 2, TRUE));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 14, nullptr, 0u));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 15, nullptr, L"u", 5));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 16, nullptr, L"u\r\nf\r\n", 5));
+    EXPECT_EQ(2u, services.Logger().Lines().size());
+    // Its one reference released: the object on this stack is still whole.
+    EXPECT_EQ(0u, CallStdSlot<ULONG>(sink, 2));
+    EXPECT_EQ(S_OK, CallStdSlot<HRESULT>(sink, 11, nullptr, L"after"));
+    EXPECT_EQ(L"after", owner.heard.back());
+}
+
+} // namespace
