@@ -178,12 +178,17 @@ TEST(TridentProcess, AnEngineFolderTooLongLoadsNothing)
 
 TEST(TridentProcess, DISABLED_EngineFolderTooLong)
 {
-    UseSettings(TempFolder(L"kvl trident settings"), "[ZRTrident]\r\nPath=C:\\" + std::string(246, 'x') + "\r\n");
+    const std::wstring settings = TempFolder(L"kvl trident settings");
     PlainHost plain;
-    const int handle = plain.MakeBrowser();
-    ASSERT_GT(handle, 0);
-    EXPECT_EQ(nullptr, GetModuleHandleW(L"ZRTrident3.dll"));
-    EXPECT_EQ(nullptr, CallSlot<HWND>(plain.host.UILib()->GetControl(handle), kGetBrowserWindow));
+    // A folder that fits, but not with the engine's name; a setting longer
+    // than any path (not taken for an absent one, which would mean ".").
+    for (size_t length : {246u, 300u}) {
+        UseSettings(settings, "[ZRTrident]\r\nPath=C:\\" + std::string(length, 'x') + "\r\n");
+        const int handle = plain.MakeBrowser();
+        ASSERT_GT(handle, 0);
+        EXPECT_EQ(nullptr, GetModuleHandleW(L"ZRTrident3.dll")) << length;
+        EXPECT_EQ(nullptr, CallSlot<HWND>(plain.host.UILib()->GetControl(handle), kGetBrowserWindow)) << length;
+    }
 }
 
 TEST(TridentProcess, TheEngineFolderIsReadAgainstTheExecutablesFolder)

@@ -27,6 +27,7 @@ namespace Kavio {
 namespace {
 
 constexpr wchar_t kSettingsFile[] = L".\\Kavio.ini";
+constexpr int kLongestSetting = 1024;
 constexpr wchar_t kEngineLibrary[] = L"\\ZRTrident3.dll";
 constexpr wchar_t kRenderExecutable[] = L"\\zel_render.exe";
 constexpr wchar_t kErrorPage[] = L"loadFailed.html";
@@ -99,10 +100,12 @@ void BlankFinalLineFeed(std::wstring& script)
 
 } // namespace
 
+// A setting longer than a path can be is read whole, so that it is refused
+// rather than taken for an absent one.
 CZRWebBrowser::CZRWebBrowser()
 {
-    wchar_t setting[PathCapacity] = {};
-    ReadIniString(kSettingsFile, L"ZRTrident", L"Path", L".", setting, PathCapacity);
+    wchar_t setting[kLongestSetting] = {};
+    ReadIniString(kSettingsFile, L"ZRTrident", L"Path", L".", setting, kLongestSetting);
     m_engineFolder = ResolveEngineFolder(setting);
     m_qos.kind = Qos::QosKindTrident;
 }
