@@ -8,8 +8,14 @@
 //   0x01F0000C user list, 0x01F0000B water progress, 0x01F00007 popup menu.
 // Each component contributes one registration function (its ComponentRegistrar,
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
+#include "chat/customview/CustomViewRegistration.h"
+#include "chat/userlist/UserListRegistration.h"
 #include "controls/draggablelist/DraggableListRegistration.h"
 #include "controls/extendlist/ExtendListRegistration.h"
+#include "controls/imagebox/ImageBoxRegistration.h"
+#include "controls/marquee/MarqueeRegistration.h"
+#include "controls/waterprogress/WaterProgressRegistration.h"
+#include "controls/winmenu/WinMenuRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
 #include "web/trident/ZRWebBrowserRegistration.h"
@@ -21,10 +27,16 @@ namespace {
 using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
+    &Kavio::RegisterAnimationMarquee,
+    &Kavio::RegisterCustomView,
     &Kavio::RegisterDraggableList,
     &Kavio::RegisterExtendList,
+    &Kavio::RegisterImageBox,
     &Kavio::RegisterZRWebBrowser,
     &Kavio::RegisterSampleControl,
+    &Kavio::RegisterUserListView,
+    &Kavio::RegisterWaterProgress,
+    &Kavio::RegisterWinMenu,
 };
 
 struct RegisterComponentsAtLoad {
