@@ -5,6 +5,7 @@
 #include "web/trident/TridentPaths.h"
 
 #include <kavio/UILib.h>
+#include <kavio/UILibEvent.h>
 
 
 namespace tridentbrowser {
@@ -77,6 +78,46 @@ TEST_F(BrowserTest, AFailedPageIsReplacedByTheErrorPage)
         EXPECT_TRUE(Navigations(id).empty()) << row.top;
         lib->DestroyChild(handle);
     }
+}
+
+// A host that releases the control when it hears of the failure: the
+// control stops there, goes, and loads no error page.
+class ReleasingListener final : public Kavio::IEventImpl<Kavio::IUILibEvent, 1> {
+public:
+    ReleasingListener(Kavio::IUILib* lib, int type) : m_lib(lib), m_type(type) {}
+    void OnUIEvent(int handle, Kavio::IVariableParam* bag) override
+    {
+        if (bag && bag->GetInt(4, 0) == m_type) {
+            released = true;
+            m_lib->DestroyChild(handle);
+        }
+    }
+    bool released = false;
+
+private:
+    Kavio::IUILib* m_lib;
+    int m_type;
+};
+
+TEST_F(BrowserTest, AControlReleasedByItsFailureEventStopsThere)
+{
+    KavioHost::UniqueBag bag(KavioHost::NewBag());
+    bag->SetDword(kComponentType, kTridentBrowser);
+    bag->SetInt(kWidth, 200);
+    bag->SetInt(kHeight, 100);
+    const int handle = lib->CreateChild(bag.get(), L"released", 0);
+    ASSERT_GT(handle, 0);
+    const int id = LastBrowser();
+    ReleasingListener listener(lib, 0x1300103);
+    lib->AddUIEventListener(handle, &listener);
+    stand.MapFailure(L"http://down.test/", kNotFound);
+    KavioHost::ClearCallLog();
+    Navigate(handle, L"http://down.test/");
+    Idle();
+    EXPECT_TRUE(listener.released);
+    EXPECT_EQ(nullptr, lib->GetControl(handle));
+    EXPECT_EQ((std::vector<std::wstring>{L"http://down.test/"}), Navigations(id)) << "no error page";
+    EXPECT_EQ(1u, kvltest::CallLogEntries({L"TridentBrowser#" + std::to_wstring(id) + L".Close()"}).size());
 }
 
 // A frame that cannot be loaded is asked for once more; when that fails too

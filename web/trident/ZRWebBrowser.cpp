@@ -175,7 +175,7 @@ void CZRWebBrowser::OnCreate()
     m_qos.initialisationMs = static_cast<int32_t>(GetTickCount() - start) - m_qos.engineLoadMs - m_qos.setUpMs;
     m_qos.step = Qos::QosStepLaunched;
     ReportBrowserQOS();
-    if (FAILED(created))
+    if (FAILED(created) || ReleasePending())
         return;
     const std::wstring url = m_initialUrl;
     Navigate(url.c_str());
@@ -476,7 +476,7 @@ void CZRWebBrowser::HandleJsCall(DWORD, const wchar_t* text, DWORD byteCount)
         return;
     const std::wstring name = call.substr(0, separator);
     const std::wstring json = call.substr(separator + 1);
-    if (HandleJSCall(name, json))
+    if (HandleJSCall(name, json) || ReleasePending())
         return;
     VariableParamHolder bag;
     if (bag) {
@@ -500,6 +500,8 @@ void CZRWebBrowser::HandleCrash()
     if (bag)
         bag->SetInt(EVENTKEY_TYPE, UIEVENT_WEB_CRASH);
     FireEvent(UIEVENT_WEB_CRASH, bag, TRIDENT_EVENT_CRASH, L"oi", ScriptObject(), m_nHandle);
+    if (ReleasePending())
+        return;
     m_qos.step = Qos::QosStepCrashed;
     ReportBrowserQOS();
 }
@@ -536,6 +538,8 @@ void CZRWebBrowser::HandleDocumentComplete(const wchar_t* url)
         m_qos.textValue = Utf8(url);
         ReportBrowserQOS();
         m_qos.navigateCallTick = 0;
+        if (ReleasePending())
+            return;
     }
     ControlLogFormat(1, L"[CZRWebBrowser]OnDocumentComplete,browser_id=%d,%ls", m_nHandle, Redacted(url).c_str());
     FireTextEvent(UIEVENT_WEB_DOCUMENT_COMPLETE, TRIDENT_EVENT_DOCUMENT_COMPLETE, WEBKEY_URL, url);
@@ -579,11 +583,12 @@ void CZRWebBrowser::HandleNavigateError(const wchar_t* url, int status)
         ReportBrowserQOS();
         m_qos.navigateCallTick = 0;
     }
-    if (!url)
+    if (!url || ReleasePending())
         return;
     ControlLogFormat(0, L"[CZRWebBrowser]OnNavigateError,browser_id=%d,%ls", m_nHandle, Redacted(url).c_str());
     FireTextEvent(UIEVENT_WEB_NAVIGATE_FAILED, TRIDENT_EVENT_NAVIGATE_FAILED, WEBKEY_URL, url);
-    ShowErrorPage();
+    if (!ReleasePending())
+        ShowErrorPage();
 }
 
 // text: "URL\r\nframe\r\n". Errors alternate between one retry of the same
