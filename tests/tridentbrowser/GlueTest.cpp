@@ -289,7 +289,7 @@ TEST_F(GlueTest, TheRenderPathIsWholeOrRefused)
     // a refused one.
     glue.delegate->SetRenderPath(L"zel_render.exe");
     ASSERT_NE(nullptr, NewBrowser(&sink));
-    EXPECT_EQ(L"\"" + exe + L"\\zel_render.exe\"", stand.RenderCommandLine(stand.LastBrowserId(), 0).substr(0, exe.size() + 17));
+    EXPECT_EQ(0u, stand.RenderCommandLine(stand.LastBrowserId(), 0).find(L"\"" + exe + L"\\zel_render.exe\""));
 }
 
 // ---- Page scripts in every frame
