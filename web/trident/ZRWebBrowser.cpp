@@ -12,6 +12,7 @@
 #include "web/pagecommands/SavedDataStore.h"
 #include "web/pagecommands/WindowCommands.h"
 #include "web/qos/QosReports.h"
+#include "web/trident/TridentPaths.h"
 #include "web/trident/glue/TridentProcess.h"
 
 #include <kavio/Canvas.h>

@@ -23,6 +23,8 @@
 // - TerminateRender refuses a render window of the host's own process;
 // - "#" and "%" in the error pages' folder are escaped in their file: URL;
 // - URLs, JSON and page texts are logged cut before "clientkey" or "web_st";
+// - the library keeps its own module loaded while the engine holds its
+//   delegate (glue/TridentProcess.h);
 // - a second WM_CREATE while the control has its browser makes no other.
 #pragma once
 
@@ -30,7 +32,6 @@
 #include "framework/scaffold/CustomImpl.h"
 #include "platform/com/ComPtr.h"
 #include "web/qos/QosLaunchRecord.h"
-#include "web/trident/TridentPaths.h"
 #include "web/trident/ZRWebBrowserRegistration.h"
 #include "web/trident/glue/TridentEventSink.h"
 
