@@ -332,17 +332,68 @@ void BlitWindows(KavioHost::Host& host, HDC dc, int handle)
         BlitWindows(host, dc, child);
 }
 
+// The windows of `handle` and the controls below it that a layer host paints.
+void CollectLayerWindows(KavioHost::Host& host, int handle, std::vector<HWND>& windows)
+{
+    Kavio::IControlCore* core = host.LayerManager()->GetCore(handle);
+    if (Kavio::IWinControl* window = core ? core->GetWinControl() : nullptr) {
+        if (HWND own = window->GetHWND())
+            windows.push_back(own);
+    }
+    Kavio::IControlTree* tree = host.Tree();
+    for (int child = tree->GetFirstChild(handle); child > 0; child = tree->GetNextSibling(child))
+        CollectLayerWindows(host, child, windows);
+}
+
+// Prints the shown child windows of `parent` that no layer host paints (a
+// browser engine's page window) into dc at their place in the root window:
+// their client area through WM_PRINT, as PrintWindow does, bottom of the
+// z-order first. Windows below such a window are its own to show; a window
+// of another process cannot paint into this process's DC and is left out.
+// The root window itself is never shown, so visibility is read from the
+// windows' own style.
+void PrintForeignWindows(HWND parent, HWND root, HDC dc, const std::vector<HWND>& layered)
+{
+    for (HWND child = GetWindow(GetWindow(parent, GW_CHILD), GW_HWNDLAST); child;
+         child = GetWindow(child, GW_HWNDPREV)) {
+        if (!(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE))
+            continue;
+        if (std::find(layered.begin(), layered.end(), child) != layered.end()) {
+            PrintForeignWindows(child, root, dc, layered);
+            continue;
+        }
+        DWORD process = 0;
+        GetWindowThreadProcessId(child, &process);
+        if (process != GetCurrentProcessId())
+            continue;
+        RECT client = {};
+        GetClientRect(child, &client);
+        POINT origin = {0, 0};
+        MapWindowPoints(child, root, &origin, 1);
+        const int saved = SaveDC(dc);
+        OffsetViewportOrgEx(dc, origin.x, origin.y, nullptr);
+        IntersectClipRect(dc, 0, 0, client.right, client.bottom);
+        SendMessageW(child, WM_PRINT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+        RestoreDC(dc, saved);
+    }
+}
+
 // The root window's surface with every control on it: the root layer host
 // paints the windowless controls; a control with a window of its own is shown
-// by painting that window's layer host at the control's place.
+// by painting that window's layer host at the control's place; real windows
+// that no layer host paints are printed at theirs.
 void Compose(KavioHost::Host& host, const std::vector<Placed>& placed)
 {
     KavioHost::LayerHost& root = host.RootLayerHost();
     root.Paint();
     KavioHost::Canvas& surface = root.Surface();
     HDC dc = surface.GetDC();
-    for (const Placed& control : placed)
+    std::vector<HWND> layered;
+    for (const Placed& control : placed) {
         BlitWindows(host, dc, control.handle);
+        CollectLayerWindows(host, control.handle, layered);
+    }
+    PrintForeignWindows(host.RootWindow(), host.RootWindow(), dc, layered);
     // Captions and cell frames on top.
     Gdi::UniqueFont font(CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
     UniquePen pen(CreatePen(PS_SOLID, 1, RGB(160, 160, 160)));
@@ -512,6 +563,9 @@ int Run(const std::wstring& outputFolder)
         }
 
         report.Line("== Release");
+        for (const Placed& control : placed)
+            if (control.scene && control.scene->release)
+                control.scene->release(sceneContext, control.handle, host.UILib()->GetControl(control.handle));
         for (auto it = placed.rbegin(); it != placed.rend(); ++it)
             host.UILib()->DestroyChild(it->handle);
         report.Line("released %d control(s)", static_cast<int>(placed.size()));

@@ -1,9 +1,10 @@
 // A control's scene in the demo picture: the size it gets, what its first bag
 // carries beyond the described defaults, the content it is given once it
-// exists, and the state it is caught in for the picture (a menu open, an item
-// half-way through a drag). One file per control in demo/scenes/ registers its
-// scene with a static SceneRegistrar; a control without a scene is shown with
-// its described defaults at the default size.
+// exists, the state it is caught in for the picture (a menu open, an item
+// half-way through a drag) and what it undoes before the controls go. One
+// file per control in demo/scenes/ registers its scene with a static
+// SceneRegistrar; a control without a scene is shown with its described
+// defaults at the default size.
 #pragma once
 
 #include "host/ui/Host.h"
@@ -36,6 +37,9 @@ struct Scene {
     void (*fill)(SceneContext& demo, int handle, Kavio::IControl* control);
     // After the clock ran, before the picture is taken: the state to show; may be null.
     void (*pose)(SceneContext& demo, int handle, Kavio::IControl* control);
+    // After the picture, before the controls are released: what the scene must
+    // undo of its own; may be null.
+    void (*release)(SceneContext& demo, int handle, Kavio::IControl* control) = nullptr;
 };
 
 class SceneRegistrar {

@@ -1,10 +1,10 @@
 // The Trident browser control's scene: a page of the demo's own, shown by
 // the engine stand-in in its page window, a real child of the demo's window
-// (the picture holds the control's frame; the report says what the page
-// showed).
+// that the demo prints into the picture; the report says what the page
+// showed.
 //
 // The engine keeps the library's delegate until it shuts down, and the
-// library stays loaded while it does: once the page has been read, the scene
+// library stays loaded while it does: once the picture is taken, the scene
 // shuts the stand-in engine down, as a host's engine does at its end, so that
 // the demo can unload the library afterwards.
 #include "demo/scenes/Scene.h"
@@ -33,15 +33,17 @@ std::string Utf8(const std::wstring& text)
     return out;
 }
 
-// The page: a title, and a script that writes what it found of the host
-// into the document's title once it ran.
+// The page: a title, a script that writes what it found of the host into
+// the document's title once it ran, and two paragraphs.
 void Configure(SceneContext& demo, Kavio::IVariableParam* bag)
 {
     const std::wstring path = demo.dataFolder + kPageName;
     if (FILE* file = _wfopen(path.c_str(), L"wb")) {
         std::fputs("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>Trident page</title>"
-                   "<script>document.title = 'Trident page, external.callcpp is ' + typeof external.callcpp;"
-                   "</script></head><body><p>Shown by the Trident engine.</p></body></html>",
+                   "<script>document.title = 'Trident page, callcpp: ' + typeof external.callcpp;"
+                   "</script></head><body><p>Shown by the Trident engine.</p>"
+                   "<p>Its page window is a real child of the host's window; the title is the one the "
+                   "page's script wrote.</p></body></html>",
                    file);
         std::fclose(file);
     }
@@ -51,7 +53,7 @@ void Configure(SceneContext& demo, Kavio::IVariableParam* bag)
 void Pose(SceneContext& demo, int, Kavio::IControl*)
 {
     TridentStandIn engine;
-    if (!engine.RunUntilIdle || !engine.Shutdown) {
+    if (!engine.RunUntilIdle) {
         demo.note("Trident browser: no engine");
         return;
     }
@@ -60,11 +62,18 @@ void Pose(SceneContext& demo, int, Kavio::IControl*)
     const std::string line = "Trident browser: \"" + Utf8(engine.Evaluate(browser, L"", L"document.title")) +
                              "\" from " + Utf8(engine.DocumentUrl(browser));
     demo.note(line.c_str());
+}
+
+void Release(SceneContext& demo, int, Kavio::IControl*)
+{
+    TridentStandIn engine;
+    if (!engine.Shutdown)
+        return;
     engine.Shutdown();
     demo.note("Trident browser: the engine shut down and let go of the library");
 }
 
-const SceneRegistrar kScene({kTridentBrowser, SIZE{300, 120}, &Configure, nullptr, &Pose});
+const SceneRegistrar kScene({kTridentBrowser, SIZE{300, 120}, &Configure, nullptr, &Pose, &Release});
 
 } // namespace
 

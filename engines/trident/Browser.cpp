@@ -4,6 +4,7 @@
 #include "engines/trident/Engine.h"
 #include "engines/trident/Fence.h"
 #include "engines/trident/HtmlText.h"
+#include "engines/trident/PagePaint.h"
 #include "engines/trident/Resources.h"
 #include "engines/trident/html/HtmlObjects.h"
 #include "host/log/CallLog.h"
@@ -229,6 +230,19 @@ LRESULT Browser::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                 return 0;
             }
             break;
+        case WM_PAINT: {
+            PAINTSTRUCT paint;
+            if (HDC dc = BeginPaint(window, &paint)) {
+                PaintDocument(dc);
+                EndPaint(window, &paint);
+            }
+            return 0;
+        }
+        case WM_PRINTCLIENT:
+            PaintDocument(reinterpret_cast<HDC>(wParam));
+            return 0;
+        case WM_ERASEBKGND:
+            return 1; // the paint covers the whole window
         case kRenderGoneMessage:
             OnRenderGone();
             return 0;
@@ -243,6 +257,23 @@ LRESULT Browser::WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         }
         return DefWindowProcW(window, message, wParam, lParam);
     });
+}
+
+void Browser::PaintDocument(HDC dc)
+{
+    if (!dc || !m_page)
+        return;
+    RECT client = {};
+    GetClientRect(m_page.get(), &client);
+    static const std::vector<std::wstring> kNoLines;
+    const Document* document = m_top && !m_closed ? m_top->document.get() : nullptr;
+    PaintPage(dc, client, document ? document->title : std::wstring(), document ? document->lines : kNoLines);
+}
+
+void Browser::PageChanged()
+{
+    if (m_page)
+        InvalidateRect(m_page.get(), nullptr, FALSE);
 }
 
 // ---- the queue --------------------------------------------------------------
@@ -504,7 +535,9 @@ void Browser::LoadStep(int frameId, int seq, const std::wstring& url, Load kind,
     frame->SetDocument(std::make_unique<Document>(*frame, url, seq));
     Document& document = *frame->document;
     document.title = page.title;
+    document.lines = page.lines;
     if (frame->IsTop()) {
+        PageChanged();
         if (kind == Load::Navigate) {
             m_history.resize(static_cast<size_t>(m_historyIndex + 1));
             m_history.push_back(url);
@@ -589,8 +622,10 @@ void Browser::CheckComplete(Frame& frame)
 
 void Browser::TitleChanged(Frame& frame, const std::wstring& title)
 {
-    if (frame.IsTop())
-        Queue([this, title] { Notify(11, L"OnTitleChanged", title, {Word(title.c_str())}); });
+    if (!frame.IsTop())
+        return;
+    PageChanged();
+    Queue([this, title] { Notify(11, L"OnTitleChanged", title, {Word(title.c_str())}); });
 }
 
 Frame* Browser::FrameNamed(Frame& root, const std::wstring& name) const

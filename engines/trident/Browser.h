@@ -1,6 +1,7 @@
-// One browser of the stand-in engine (ITridentBrowser): its page window, its
-// render process, the advised sinks, the page model (Page.h) and a queue of
-// steps that its page window works through one message at a time: loads,
+// One browser of the stand-in engine (ITridentBrowser): its page window, which
+// paints the top-level document's title and text (PagePaint.h), its render
+// process, the advised sinks, the page model (Page.h) and a queue of steps
+// that its page window works through one message at a time: loads,
 // notifications to the sinks, page scripts and frame navigations for the
 // delegate, page calls carried by the channel. The operations only queue;
 // the sinks and the delegate are called from the queue, never from inside
@@ -137,6 +138,9 @@ private:
     void CheckComplete(Frame& frame);
     void Notify(int slot, const wchar_t* name, const std::wstring& logged, std::initializer_list<DWORD> args);
     void OnRenderGone();
+    // The page window shows the top-level document (PagePaint.h).
+    void PaintDocument(HDC dc);
+    void PageChanged();
     void FinishClose();
     HRESULT Refused(const wchar_t* operation, const wchar_t* why, HRESULT hr);
 

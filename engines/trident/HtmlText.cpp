@@ -37,6 +37,35 @@ std::wstring Decoded(const std::wstring& text)
     return out;
 }
 
+// Whitespace runs become one blank; none at either end.
+std::wstring Collapsed(const std::wstring& text)
+{
+    std::wstring out;
+    bool blank = false;
+    for (const wchar_t c : text) {
+        if (std::iswspace(c)) {
+            blank = !out.empty();
+            continue;
+        }
+        if (blank)
+            out += L' ';
+        blank = false;
+        out += c;
+    }
+    return out;
+}
+
+bool BreaksLine(const std::wstring& tag)
+{
+    static const wchar_t* const kBlocks[] = {L"br", L"p", L"div", L"h1", L"h2", L"h3", L"h4", L"h5", L"h6", L"li",
+                                             L"tr", L"ul", L"ol", L"table", L"body", L"hr", L"title", L"head"};
+    for (const wchar_t* block : kBlocks) {
+        if (tag == block)
+            return true;
+    }
+    return false;
+}
+
 // The value of attribute `name` in the text of one tag (after its name).
 std::wstring Attribute(const std::wstring& tag, const wchar_t* name)
 {
@@ -83,30 +112,54 @@ PageText ReadPage(const std::wstring& html)
 {
     PageText page;
     const std::wstring lower = Lower(html);
+    std::wstring text; // of the line under way, as written
+    const auto endLine = [&] {
+        std::wstring line = Collapsed(Decoded(text));
+        if (!line.empty())
+            page.lines.push_back(std::move(line));
+        text.clear();
+    };
     bool titleSeen = false;
     size_t i = 0;
-    while ((i = lower.find(L'<', i)) != std::wstring::npos) {
+    while (i < lower.size()) {
+        const size_t open = lower.find(L'<', i);
+        text.append(html, i, open == std::wstring::npos ? std::wstring::npos : open - i);
+        if (open == std::wstring::npos)
+            break;
+        i = open;
         if (lower.compare(i, 4, L"<!--") == 0) {
             const size_t end = lower.find(L"-->", i + 4);
             i = end == std::wstring::npos ? lower.size() : end + 3;
             continue;
         }
-        size_t nameEnd = i + 1;
+        const bool endTag = i + 1 < lower.size() && lower[i + 1] == L'/';
+        const size_t nameStart = i + (endTag ? 2 : 1);
+        size_t nameEnd = nameStart;
         while (nameEnd < lower.size() && std::iswalnum(lower[nameEnd]))
             ++nameEnd;
-        const std::wstring name = lower.substr(i + 1, nameEnd - i - 1);
+        const std::wstring name = lower.substr(nameStart, nameEnd - nameStart);
+        // A '<' that starts no tag, declaration or end tag is text ("a < b").
+        if (name.empty() && !endTag && nameStart < lower.size() && lower[nameStart] != L'!' &&
+            lower[nameStart] != L'?') {
+            text += html[i++];
+            continue;
+        }
         const size_t tagEnd = lower.find(L'>', nameEnd);
         if (tagEnd == std::wstring::npos)
             break;
         const std::wstring attributes = html.substr(nameEnd, tagEnd - nameEnd);
         i = tagEnd + 1;
-        if (name == L"script" || name == L"title") {
+        if (BreaksLine(name))
+            endLine();
+        if (endTag)
+            continue;
+        if (name == L"script" || name == L"title" || name == L"style") {
             const std::wstring close = L"</" + name;
             const size_t end = lower.find(close, i);
             const std::wstring body = html.substr(i, end == std::wstring::npos ? std::wstring::npos : end - i);
             if (name == L"script")
                 page.scripts.push_back(body);
-            else if (!titleSeen)
+            else if (name == L"title" && !titleSeen)
                 page.title = Decoded(body);
             titleSeen = titleSeen || name == L"title";
             i = end == std::wstring::npos ? lower.size() : end;
@@ -114,6 +167,7 @@ PageText ReadPage(const std::wstring& html)
             page.frames.push_back({Attribute(attributes, L"name"), Attribute(attributes, L"src")});
         }
     }
+    endLine();
     return page;
 }
 

@@ -1,9 +1,12 @@
 // What the engine reads of a page's HTML: its title, its inline scripts in
-// order (each exactly as written between <script ...> and </script>), and
-// its frames (<iframe> and <frame> tags with their name and src). Names of
-// tags and attributes are read in any case; attribute values may be quoted
-// with " or ' or not at all, and &amp; &lt; &gt; &quot; &#39; in them and in
-// the title are decoded. Everything else of the page is not looked at.
+// order (each exactly as written between <script ...> and </script>), its
+// frames (<iframe> and <frame> tags with their name and src) and its text as
+// lines: the text outside tags, scripts, styles and the title, whitespace
+// runs made one blank, a new line at each block tag (p, div, br, h1-h6, li,
+// ...); other tags neither end nor start a line. Names of tags and attributes
+// are read in any case; attribute values may be quoted with " or ' or not at
+// all, and &amp; &lt; &gt; &quot; &#39; in them, in the title and in the text
+// are decoded.
 #pragma once
 
 #include <string>
@@ -20,6 +23,7 @@ struct PageText {
     std::wstring title;
     std::vector<std::wstring> scripts;
     std::vector<FrameTag> frames;
+    std::vector<std::wstring> lines; // none empty
 };
 
 PageText ReadPage(const std::wstring& html);

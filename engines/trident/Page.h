@@ -81,6 +81,7 @@ struct Document final : ScriptSite {
     const std::wstring url;
     const int loadSeq;
     std::wstring title;
+    std::vector<std::wstring> lines; // its text (HtmlText.h); the page window shows the top level's
     std::wstring readyState = L"loading";
     bool held = false;
     std::vector<std::unique_ptr<Frame>> frames;
