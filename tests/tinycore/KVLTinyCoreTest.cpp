@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 using namespace tinycoretest;
 using kvltest::CallSlot;
@@ -190,6 +191,26 @@ TEST_F(CoreTest, ShowingAndHidingRaiseNoUIEvent)
     EXPECT_EQ(CallsOf({L"Core", L"LayerHostLock", L"Clock"}), expected) << "no fade on Show";
     EXPECT_EQ(CallsOf({L"EventHub"}), Calls{});
     EXPECT_EQ(CountOf(L"LayerManager.NotifyEvent(" + std::to_wstring(first.Handle()) + L",-)"), 0);
+}
+
+// A control destroyed while it holds the capture and the focus gives both back
+// from its core's destructor (its owner part is gone by then and is not asked);
+// a capture or focus that another control holds stays where it is.
+TEST_F(CoreTest, DestroyedWhileHoldingInputGivesBackOnlyItsOwn)
+{
+    for (bool holdsInput : {true, false}) {
+        auto doomed = std::make_unique<TestControl>(host, L"doomed");
+        const int holder = holdsInput ? doomed->Handle() : second.Handle();
+        host.LayerManager()->SetCapture(holder);
+        host.LayerManager()->SetFocus(holder);
+        KavioHost::ClearCallLog();
+
+        doomed.reset();
+        const int expected = holdsInput ? 0 : second.Handle();
+        EXPECT_EQ(host.LayerManager()->GetCapture(), expected) << holdsInput;
+        EXPECT_EQ(host.LayerManager()->GetFocus(), expected) << holdsInput;
+        EXPECT_EQ(CountOf(L"LayerManager.SetCapture(0)"), holdsInput ? 1 : 0) << holdsInput;
+    }
 }
 
 // A core the layer manager refused keeps handle 0 and names no handle to the host:
