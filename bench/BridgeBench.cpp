@@ -6,7 +6,9 @@
 // the request retired, the script built and checked); both log as in the
 // control, into a host logger that drops the lines. Measured with 1, 100 and
 // 10^4 requests already waiting, and the time-out scan of one clock tick with
-// 10^4 waiting, none expired.
+// 10^4 waiting, none expired. The three bridges and the peers take turns in
+// rounds, so that the machine's load and a cold start fall on each alike; the
+// table gives the median of the rounds.
 //
 // The platform's peers on the same work: a window message round trip that
 // carries the call's text and the answer's text (WM_COPYDATA to a window of
@@ -17,7 +19,9 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,7 @@ namespace {
 
 constexpr int kCalls = 20000;
 constexpr int kScans = 2000;
+constexpr int kRounds = 7;
 constexpr int kPendings[] = {1, 100, 10000};
 
 class Clock {
@@ -114,6 +119,25 @@ double PeerCallMicroseconds(HWND window, const std::wstring& call, const std::ws
     return clock.Microseconds() / kCalls;
 }
 
+// A bridge with requests waiting, and its measured rounds.
+struct WaitingBridge {
+    explicit WaitingBridge(int waiting) : waiting(waiting), bridge(owner)
+    {
+        for (int i = 0; i < waiting; ++i)
+            bridge.OnJsCall(L"ask", RequestJson(L"w" + std::to_wstring(i), 600000), 1000);
+    }
+    int waiting;
+    Owner owner;
+    Kavio::Bridge::JsBridge bridge;
+    std::vector<double> samples;
+};
+
+double Median(std::vector<double> samples)
+{
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
 } // namespace
 
 int wmain()
@@ -134,51 +158,65 @@ int wmain()
         std::printf("bridge_bench: no window for the platform's peer\n");
         return 1;
     }
-    const double peerCall = PeerCallMicroseconds(peerWindow, RequestJson(L"c1", 600000), AnswerJson(L"c1"));
+    const std::wstring peerCallText = RequestJson(L"c1", 600000), peerAnswerText = AnswerJson(L"c1");
 
-    std::printf("%-44s %12s %12s %8s\n", "work", "bridge us", "peer us", "ratio");
-    double perCall[3] = {};
-    for (int p = 0; p < 3; ++p) {
-        Owner owner;
-        Kavio::Bridge::JsBridge bridge(owner);
-        const DWORD now = 1000;
-        for (int i = 0; i < kPendings[p]; ++i)
-            bridge.OnJsCall(L"ask", RequestJson(L"w" + std::to_wstring(i), 600000), now);
-        std::vector<std::wstring> calls, answers;
-        for (int i = 0; i < kCalls; ++i) {
-            calls.push_back(RequestJson(L"c" + std::to_wstring(i), 600000));
-            answers.push_back(AnswerJson(L"c" + std::to_wstring(i)));
+    std::vector<std::unique_ptr<WaitingBridge>> benches;
+    for (int waiting : kPendings)
+        benches.push_back(std::make_unique<WaitingBridge>(waiting));
+    std::vector<std::wstring> calls, answers;
+    for (int i = 0; i < kCalls; ++i) {
+        calls.push_back(RequestJson(L"c" + std::to_wstring(i), 600000));
+        answers.push_back(AnswerJson(L"c" + std::to_wstring(i)));
+    }
+    WaitingBridge scanned(10000);
+    std::vector<double> peerCalls, scans, idles;
+    MSG message;
+    for (int round = 0; round < kRounds; ++round) {
+        for (const std::unique_ptr<WaitingBridge>& bench : benches) {
+            const Clock clock;
+            for (int i = 0; i < kCalls; ++i) {
+                bench->bridge.OnJsCall(L"ask", calls[static_cast<size_t>(i)], 1000);
+                bench->bridge.ExcecuteJSEx(L"on_reply", answers[static_cast<size_t>(i)].c_str());
+            }
+            bench->samples.push_back(clock.Microseconds() / kCalls);
         }
-        const Clock clock;
-        for (int i = 0; i < kCalls; ++i) {
-            bridge.OnJsCall(L"ask", calls[static_cast<size_t>(i)], now);
-            bridge.ExcecuteJSEx(L"on_reply", answers[static_cast<size_t>(i)].c_str());
-        }
-        perCall[p] = clock.Microseconds() / kCalls;
-        if (bridge.PendingCount() != static_cast<size_t>(kPendings[p]) || owner.forwarded != kPendings[p] + kCalls) {
+        peerCalls.push_back(PeerCallMicroseconds(peerWindow, peerCallText, peerAnswerText));
+
+        const Clock scanClock;
+        for (int i = 0; i < kScans; ++i)
+            scanned.bridge.CheckTimeouts(1000 + static_cast<DWORD>(i));
+        scans.push_back(scanClock.Microseconds() / kScans);
+        const Clock idleClock;
+        for (int i = 0; i < kScans; ++i)
+            PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
+        idles.push_back(idleClock.Microseconds() / kScans);
+    }
+    DestroyWindow(peerWindow);
+
+    for (const std::unique_ptr<WaitingBridge>& bench : benches) {
+        if (bench->bridge.PendingCount() != static_cast<size_t>(bench->waiting)
+            || bench->owner.forwarded != bench->waiting + kRounds * kCalls) {
             std::printf("bridge_bench: the requests were not tracked and retired as they should be\n");
             return 1;
         }
-        char name[64];
-        std::snprintf(name, sizeof name, "call and answer, %d waiting", kPendings[p]);
-        std::printf("%-44s %12.2f %12.2f %8.2f\n", name, perCall[p], peerCall, perCall[p] / peerCall);
+    }
+    if (scanned.bridge.PendingCount() != 10000) {
+        std::printf("bridge_bench: the time-out scan answered a request that had not expired\n");
+        return 1;
     }
 
-    Owner owner;
-    Kavio::Bridge::JsBridge bridge(owner);
-    for (int i = 0; i < 10000; ++i)
-        bridge.OnJsCall(L"ask", RequestJson(L"w" + std::to_wstring(i), 600000), 1000);
-    const Clock scanClock;
-    for (int i = 0; i < kScans; ++i)
-        bridge.CheckTimeouts(1000 + static_cast<DWORD>(i));
-    const double scan = scanClock.Microseconds() / kScans;
-    MSG message;
-    const Clock idleClock;
-    for (int i = 0; i < kScans; ++i)
-        PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE);
-    const double idle = idleClock.Microseconds() / kScans;
+    const double peerCall = Median(peerCalls);
+    std::printf("bridge_bench: medians of %d rounds of %d calls and %d ticks\n", kRounds, kCalls, kScans);
+    std::printf("%-44s %12s %12s %8s\n", "work", "bridge us", "peer us", "ratio");
+    for (const std::unique_ptr<WaitingBridge>& bench : benches) {
+        char name[64];
+        std::snprintf(name, sizeof name, "call and answer, %d waiting", bench->waiting);
+        const double perCall = Median(bench->samples);
+        std::printf("%-44s %12.2f %12.2f %8.2f\n", name, perCall, peerCall, perCall / peerCall);
+    }
+    const double scan = Median(scans), idle = Median(idles);
     std::printf("%-44s %12.2f %12.2f %8.2f\n", "time-out scan of a tick, 10000 waiting", scan, idle, scan / idle);
-    std::printf("\nflatness, 10000 against 1 waiting: %.2fx (target <= 1.2x)\n", perCall[2] / perCall[0]);
-    DestroyWindow(peerWindow);
-    return bridge.PendingCount() == 10000 ? 0 : 1;
+    std::printf("\nflatness, 10000 against 1 waiting: %.2fx (target <= 1.2x)\n",
+                Median(benches.back()->samples) / Median(benches.front()->samples));
+    return 0;
 }

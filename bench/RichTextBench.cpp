@@ -8,6 +8,7 @@
 // happen only when text is inserted.
 #include "chat/richtext/RichText.h"
 
+#include "bench/ImportHook.h"
 #include "host/ui/Canvas.h"
 #include "platform/gdi/GdiHandles.h"
 #include "tests/imaging/ImageFiles.h"
@@ -16,7 +17,6 @@
 
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,39 +47,6 @@ BOOL WINAPI CountedExtent32(HDC dc, LPCWSTR text, int count, LPSIZE size)
 {
     ++g_measuring;
     return g_extent32(dc, text, count, size);
-}
-
-// Points this program's import of gdi32!name at replacement; false when the
-// program does not import it.
-bool HookImport(const char* name, void* replacement, void** original)
-{
-    auto* base = reinterpret_cast<BYTE*>(::GetModuleHandleW(nullptr));
-    const auto* dos = reinterpret_cast<const IMAGE_DOS_HEADER*>(base);
-    const auto* nt = reinterpret_cast<const IMAGE_NT_HEADERS*>(base + dos->e_lfanew);
-    const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-    bool hooked = false;
-    for (auto* module = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); module->Name;
-         ++module) {
-        if (::lstrcmpiA(reinterpret_cast<const char*>(base + module->Name), "gdi32.dll") != 0)
-            continue;
-        auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + module->FirstThunk);
-        const auto* names = reinterpret_cast<const IMAGE_THUNK_DATA*>(
-            base + (module->OriginalFirstThunk ? module->OriginalFirstThunk : module->FirstThunk));
-        for (; names->u1.AddressOfData; ++slot, ++names) {
-            if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
-                continue;
-            const auto* byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME*>(base + names->u1.AddressOfData);
-            if (std::strcmp(reinterpret_cast<const char*>(byName->Name), name) != 0)
-                continue;
-            DWORD protection = 0;
-            ::VirtualProtect(&slot->u1.Function, sizeof(slot->u1.Function), PAGE_READWRITE, &protection);
-            *original = reinterpret_cast<void*>(slot->u1.Function);
-            slot->u1.Function = reinterpret_cast<uintptr_t>(replacement);
-            ::VirtualProtect(&slot->u1.Function, sizeof(slot->u1.Function), protection, &protection);
-            hooked = true;
-        }
-    }
-    return hooked;
 }
 
 // A canvas that does nothing and counts the texts it is given: what drawing
@@ -229,12 +196,12 @@ void Print(const Row& row)
 
 int wmain()
 {
-    if (!HookImport("GetTextExtentExPointW", reinterpret_cast<void*>(&CountedExtentEx),
+    if (!Bench::HookImport("gdi32.dll", "GetTextExtentExPointW", reinterpret_cast<void*>(&CountedExtentEx),
                     reinterpret_cast<void**>(&g_extentEx))) {
         std::printf("rich_text_bench: the program does not import GetTextExtentExPointW\n");
         return 1;
     }
-    HookImport("GetTextExtentPoint32W", reinterpret_cast<void*>(&CountedExtent32),
+    Bench::HookImport("gdi32.dll", "GetTextExtentPoint32W", reinterpret_cast<void*>(&CountedExtent32),
                reinterpret_cast<void**>(&g_extent32));
 
     const std::wstring png = TestImages::Scratch(L"bench-face.png");
