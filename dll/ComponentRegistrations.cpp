@@ -22,6 +22,7 @@
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
 #include "web/blink/ZRlinkRegistration.h"
+#include "web/multiweb/MultiWebRegistration.h"
 #include "web/trident/ZRWebBrowserRegistration.h"
 
 #include <initializer_list>
@@ -39,6 +40,7 @@ constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations =
     &Kavio::RegisterImageBox,
     &Kavio::RegisterImageComboBox,
     &Kavio::RegisterImageList,
+    &Kavio::RegisterMultiWeb,
     &Kavio::RegisterZRlinkWebBrowser,
     &Kavio::RegisterZRWebBrowser,
     &Kavio::RegisterSampleControl,

@@ -36,6 +36,9 @@ struct Scene {
     void (*fill)(SceneContext& demo, int handle, Kavio::IControl* control);
     // After the clock ran, before the picture is taken: the state to show; may be null.
     void (*pose)(SceneContext& demo, int handle, Kavio::IControl* control);
+    // The control is made at (0, 0) of a plain container of its size in its
+    // cell, for a control that builds controls beside itself in its parent.
+    bool inHolder = false;
 };
 
 class SceneRegistrar {
