@@ -23,6 +23,8 @@
 #include "framework/sample/SampleRegistration.h"
 #include "web/blink/ZRlinkRegistration.h"
 #include "web/multiweb/MultiWebRegistration.h"
+#include "web/multiwebv2/MultiWebV2Registration.h"
+#include "web/webtabproxy/MultiWebBrowserRegistration.h"
 #include "web/trident/ZRWebBrowserRegistration.h"
 
 #include <initializer_list>
@@ -41,6 +43,8 @@ constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations =
     &Kavio::RegisterImageComboBox,
     &Kavio::RegisterImageList,
     &Kavio::RegisterMultiWeb,
+    &Kavio::RegisterMultiWebBrowser,
+    &Kavio::RegisterMultiWebV2,
     &Kavio::RegisterZRlinkWebBrowser,
     &Kavio::RegisterZRWebBrowser,
     &Kavio::RegisterSampleControl,
