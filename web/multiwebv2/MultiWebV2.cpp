@@ -196,7 +196,8 @@ void CMultiWebV2::OnTabAdded(int browser, int tabId)
 {
     ControlLogFormat(1, L"[CMultiWebV2]OnTabAdded,browser=%x,tab_id=%d", browser, tabId);
     IUILib* lib = Lib();
-    if (!lib)
+    // Without a handle of its own the proxy would be made a root.
+    if (!lib || m_nHandle == 0)
         return;
     const auto known = m_tabs.find(tabId);
     if (known != m_tabs.end()) {
