@@ -228,7 +228,7 @@ TEST_F(MultiWebTest, ReuseFindsAnOpenTabByKeyOrByTitleAndUrl)
     EXPECT_EQ(Count(), before + 1) << "without reuse every call adds a tab";
 }
 
-TEST_F(MultiWebTest, RefusesNullTextsAndWorksNothingWithoutItsLayouts)
+TEST_F(MultiWebTest, RefusesNullTextsAndUndoesAHalfBuiltTab)
 {
     ASSERT_GT(MakeContainer(), 0);
     EXPECT_EQ(Show(nullptr, L"u"), 0);

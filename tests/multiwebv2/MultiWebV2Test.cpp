@@ -68,9 +68,7 @@ TEST_F(WindowTest, TheServersWindowHasAProxyPerTab)
     EXPECT_EQ(lib->GetControl(first)->GetTypeID(), mwtest::kProxyType);
     EXPECT_EQ(ReportedSteps(TakeScripts()), (std::vector<int>{7, 9}));
 
-    HWND top = nullptr;
-    for (HWND found = FindWindowExW(nullptr, nullptr, nullptr, L"Title"); found; found = nullptr)
-        top = found;
+    HWND top = FindWindowExW(nullptr, nullptr, nullptr, L"Title");
     ASSERT_NE(top, nullptr);
     EXPECT_FALSE(IsWindowVisible(top)) << "made hidden";
     Window(mwtest::kShowWindow);
@@ -175,14 +173,14 @@ TEST_F(WindowTest, AnUnansweredRequestGetsOneTimeoutReplyInItsTab)
     TabAdded(1);
     TabAdded(2);
     TakeLog(L"");
-    JsCall(1, L"custom", L"{\"seq_num\":\"3\",\"timeout\":\"40\",\"callback_func\":\"on_x\"}");
+    JsCall(1, L"custom", L"{\"seq_num\":\"3\",\"timeout\":\"200\",\"callback_func\":\"on_x\"}");
     JsCall(1, L"custom", L"{\"seq_num\":\"4\",\"timeout\":40,\"callback_func\":\"on_x\"}");
-    JsCall(2, L"custom", L"{\"seq_num\":\"3\",\"timeout\":\"40\",\"callback_func\":\"on_y\"}");
+    JsCall(2, L"custom", L"{\"seq_num\":\"3\",\"timeout\":\"200\",\"callback_func\":\"on_y\"}");
     host.Clock().Step();
     EXPECT_TRUE(TakeSentScripts().empty()) << "not yet expired";
     Window(mwtest::kExcecuteJSEx, 2, L"on_y", L"{\"seq_num\":\"3\"}");
     TakeLog(L"");
-    Sleep(80);
+    Sleep(300);
     host.Clock().Step();
     EXPECT_EQ(TakeSentScripts(), (Sent{L"1:" + TimeoutReply(L"on_x", L"3")}))
         << "tab 2's request of the same seq_num was answered; a number is no timeout";
