@@ -64,6 +64,7 @@ constexpr DWORD kClockMs = 1000;
 
 // Generic property ids of a host's first bag.
 constexpr unsigned PROP_COMPONENT_TYPE = 0x100000;
+constexpr unsigned kHolderType = 345; // the host's plain container
 constexpr unsigned PROP_X = 0x100001, PROP_Y = 0x100002, PROP_WIDTH = 0x100003, PROP_HEIGHT = 0x100004;
 // Value-type codes of the self-description that are not texts.
 constexpr unsigned kValueTypeInt = 0, kValueTypeBool = 5;
@@ -257,6 +258,7 @@ struct Placed {
     int handle;
     RECT cell;
     const kvldemo::Scene* scene;
+    int holder; // the container the control was made in; 0 when none
 };
 
 // Cells for controls of these sizes, in order, row by row.
@@ -521,17 +523,27 @@ int Run(const std::wstring& outputFolder)
             const kvldemo::Scene* scene = kvldemo::FindScene(id);
             const RECT& cell = cells[i];
             const POINT at = {cell.left + (cell.right - cell.left - sizes[i].cx) / 2, cell.top + kCaptionHeight};
+            const std::wstring name = component ? component->name : L"control";
+            int holder = 0;
+            if (scene && scene->inHolder) {
+                KavioHost::UniqueBag holderBag(KavioHost::NewBag());
+                holderBag->SetDword(PROP_COMPONENT_TYPE, kHolderType);
+                holderBag->SetInt(PROP_X, at.x);
+                holderBag->SetInt(PROP_Y, at.y);
+                holderBag->SetInt(PROP_WIDTH, sizes[i].cx);
+                holderBag->SetInt(PROP_HEIGHT, sizes[i].cy);
+                holder = host.UILib()->CreateChild(holderBag.get(), (name + L"Holder").c_str(), 0);
+            }
             KavioHost::UniqueBag bag(KavioHost::NewBag());
             AddDefaults(bag.get(), component);
-            bag->SetInt(PROP_X, at.x);
-            bag->SetInt(PROP_Y, at.y);
+            bag->SetInt(PROP_X, holder ? 0 : at.x);
+            bag->SetInt(PROP_Y, holder ? 0 : at.y);
             bag->SetInt(PROP_WIDTH, sizes[i].cx);
             bag->SetInt(PROP_HEIGHT, sizes[i].cy);
             if (scene && scene->configure)
                 scene->configure(sceneContext, bag.get());
-            const std::wstring name = component ? component->name : L"control";
             bag->SetDword(PROP_COMPONENT_TYPE, id);
-            const int handle = host.UILib()->CreateChild(bag.get(), name.c_str(), 0);
+            const int handle = host.UILib()->CreateChild(bag.get(), name.c_str(), holder);
             if (handle == 0) {
                 report.Line("0x%08X  %s: not created", id, Utf8(name.c_str()).c_str());
                 ok = false;
@@ -543,7 +555,7 @@ int Run(const std::wstring& outputFolder)
                         core && core->GetWinControl() ? "own window" : "windowless");
             if (scene && scene->fill)
                 scene->fill(sceneContext, handle, host.UILib()->GetControl(handle));
-            placed.push_back(Placed{id, name, handle, cell, scene});
+            placed.push_back(Placed{id, name, handle, cell, scene, holder});
         }
 
         const int listeners = RunClock(host.Clock(), kClockMs);
@@ -566,8 +578,11 @@ int Run(const std::wstring& outputFolder)
         for (const Placed& control : placed)
             if (control.scene && control.scene->release)
                 control.scene->release(sceneContext, control.handle, host.UILib()->GetControl(control.handle));
-        for (auto it = placed.rbegin(); it != placed.rend(); ++it)
+        for (auto it = placed.rbegin(); it != placed.rend(); ++it) {
             host.UILib()->DestroyChild(it->handle);
+            if (it->holder)
+                host.UILib()->DestroyChild(it->holder);
+        }
         report.Line("released %d control(s)", static_cast<int>(placed.size()));
     }
 

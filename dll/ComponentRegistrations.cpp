@@ -22,6 +22,9 @@
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
 #include "web/blink/ZRlinkRegistration.h"
+#include "web/multiweb/MultiWebRegistration.h"
+#include "web/multiwebv2/MultiWebV2Registration.h"
+#include "web/webtabproxy/MultiWebBrowserRegistration.h"
 #include "web/trident/ZRWebBrowserRegistration.h"
 
 #include <initializer_list>
@@ -39,6 +42,9 @@ constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations =
     &Kavio::RegisterImageBox,
     &Kavio::RegisterImageComboBox,
     &Kavio::RegisterImageList,
+    &Kavio::RegisterMultiWeb,
+    &Kavio::RegisterMultiWebBrowser,
+    &Kavio::RegisterMultiWebV2,
     &Kavio::RegisterZRlinkWebBrowser,
     &Kavio::RegisterZRWebBrowser,
     &Kavio::RegisterSampleControl,

@@ -40,6 +40,9 @@ struct Scene {
     // After the picture, before the controls are released: what the scene must
     // undo of its own; may be null.
     void (*release)(SceneContext& demo, int handle, Kavio::IControl* control) = nullptr;
+    // The control is made at (0, 0) of a plain container of its size in its
+    // cell, for a control that builds controls beside itself in its parent.
+    bool inHolder = false;
 };
 
 class SceneRegistrar {

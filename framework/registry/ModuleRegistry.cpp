@@ -94,6 +94,15 @@ void AddLiveComponent(const LiveComponentRecord& record)
     LiveComponents()[record.component] = record;
 }
 
+bool IsLiveComponentOf(const IComponent* component, int componentId)
+{
+    if (!component)
+        return false;
+    ModuleLockGuard lock;
+    const auto found = LiveComponents().find(const_cast<IComponent*>(component));
+    return found != LiveComponents().end() && found->second.componentId == componentId;
+}
+
 void RemoveLiveComponent(IComponent* component)
 {
     ModuleLockGuard lock;

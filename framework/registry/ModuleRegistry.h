@@ -70,6 +70,10 @@ void RemoveLiveComponent(IComponent* component);
 void DiscardUnrecordedComponent(IComponent* component);
 // Call under the module lock.
 LiveComponentMap& LiveComponents();
+// Whether the component lives in this module as one of componentId. The library
+// asks this, and never a C++ run-time type test, before it treats an object the
+// host handed back as one of its own classes.
+bool IsLiveComponentOf(const IComponent* component, int componentId);
 
 // Lists the live components on the debugger output; nothing when there are none.
 void ReportLeakedComponents();

@@ -236,3 +236,23 @@ TEST(PendingRequests, AnAnswerRetiresByItsStringSeqNum)
     EXPECT_TRUE(table.Retire(L"{\"data\":\"\",\"seq_num\":\"7\"}\n"));
     EXPECT_EQ(table.Size(), 0u);
 }
+
+// A window of tabs keeps one table: each tab numbers its own requests.
+TEST(PendingRequests, ASeqNumNamesARequestOnlyTogetherWithItsTab)
+{
+    PendingRequests table;
+    table.Add("1", 100, "cb", 0, 3);
+    table.Add("1", 100, "cb", 0, 4);
+    table.Add("2", 100, "cb", 0, 4);
+    EXPECT_EQ(table.Size(), 3u) << "the same seq_num in another tab is another request";
+    EXPECT_FALSE(table.Retire(L"{\"seq_num\":\"1\"}", 5));
+    EXPECT_TRUE(table.Retire(L"{\"seq_num\":\"1\"}", 4));
+    EXPECT_EQ(table.Size(), 2u);
+
+    table.DropTab(4);
+    PendingJsRequest out;
+    ASSERT_TRUE(table.TakeExpired(1000, &out));
+    EXPECT_EQ(out.tabId, 3);
+    EXPECT_EQ(out.seqNum, "1");
+    EXPECT_FALSE(table.TakeExpired(1000, &out)) << "the closed tab's request went with it";
+}

@@ -54,14 +54,15 @@ RequestKeys ReadRequestKeys(const std::wstring& json)
     return keys;
 }
 
-void PendingRequests::Add(const std::string& seqNum, int timeout, const std::string& callbackFunc, DWORD now)
+void PendingRequests::Add(const std::string& seqNum, int timeout, const std::string& callbackFunc, DWORD now,
+                          int tabId)
 {
     if (timeout <= 0 || seqNum.empty())
         return;
-    m_table.emplace(seqNum, PendingJsRequest{timeout, {0, 0}, now, seqNum, callbackFunc});
+    m_table.emplace(std::make_pair(seqNum, tabId), PendingJsRequest{timeout, {0, 0}, now, seqNum, callbackFunc, tabId});
 }
 
-bool PendingRequests::Retire(const std::wstring& answerJson)
+bool PendingRequests::Retire(const std::wstring& answerJson, int tabId)
 {
     if (m_table.empty())
         return false;
@@ -69,7 +70,17 @@ bool PendingRequests::Retire(const std::wstring& answerJson)
     if (!ReadStrict(WideToUtf8(answerJson.c_str(), static_cast<int>(answerJson.size())), &root))
         return false;
     const Json::Value* seq = StringMember(root, "seq_num");
-    return seq && m_table.erase(seq->asString()) > 0;
+    return seq && m_table.erase(std::make_pair(seq->asString(), tabId)) > 0;
+}
+
+void PendingRequests::DropTab(int tabId)
+{
+    for (auto it = m_table.begin(); it != m_table.end();) {
+        if (it->second.tabId == tabId)
+            it = m_table.erase(it);
+        else
+            ++it;
+    }
 }
 
 bool PendingRequests::TakeExpired(DWORD now, PendingJsRequest* out)

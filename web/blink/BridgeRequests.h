@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <map>
+#include <utility>
 #include <string>
 
 namespace Kavio::Bridge {
@@ -37,25 +38,31 @@ struct PendingJsRequest {
     DWORD startTick;
     std::string seqNum;
     std::string callbackFunc; // may be empty
+    int tabId;        // the page's tab in a window of tabs; 0 for a single page
 };
 
-// Ordered by seq_num, compared byte by byte.
+// Ordered by seq_num, compared byte by byte, then by tab. A window of tabs
+// keeps one table for all its pages: every page numbers its own requests, so
+// a seq_num names a request only together with its tab.
 class PendingRequests {
 public:
     // Keeps the request when timeout > 0 and seqNum is not empty; a request of
-    // the same seq_num that waits already stays as it is.
-    void Add(const std::string& seqNum, int timeout, const std::string& callbackFunc, DWORD now);
-    // The answer's JSON (strictly read) names a waiting request by its string
-    // member "seq_num": that request is removed and true answered.
-    bool Retire(const std::wstring& answerJson);
+    // the same seq_num and tab that waits already stays as it is.
+    void Add(const std::string& seqNum, int timeout, const std::string& callbackFunc, DWORD now, int tabId = 0);
+    // The answer's JSON (strictly read) names a waiting request of the tab by
+    // its string member "seq_num": that request is removed and true answered.
+    bool Retire(const std::wstring& answerJson, int tabId = 0);
     // The first waiting request, in seq_num order, that is older than its
     // timeout: moved to *out and removed. False when none has expired.
     bool TakeExpired(DWORD now, PendingJsRequest* out);
+    // Forgets the requests of a tab that closed (its id may come back).
+    void DropTab(int tabId);
+    void Clear() { m_table.clear(); }
 
     size_t Size() const { return m_table.size(); }
 
 private:
-    std::map<std::string, PendingJsRequest> m_table;
+    std::map<std::pair<std::string, int>, PendingJsRequest> m_table;
 };
 
 } // namespace Kavio::Bridge

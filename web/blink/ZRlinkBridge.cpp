@@ -6,27 +6,13 @@
 #include "framework/bag/VariableParamHolder.h"
 #include "framework/hostaccess/HostLog.h"
 #include "web/common/LogRedaction.h"
+#include "web/common/ScriptText.h"
 
 #include <kavio/HostServices.h>
 #include <kavio/VariableParam.h>
 
 namespace Kavio {
 
-namespace {
-
-// Script names and formats go to the host in the thread's ANSI code page.
-std::string ThreadAnsi(const wchar_t* text)
-{
-    const int bytes = WideCharToMultiByte(CP_THREAD_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (bytes <= 1)
-        return std::string();
-    std::string out(static_cast<size_t>(bytes), '\0');
-    WideCharToMultiByte(CP_THREAD_ACP, 0, text, -1, &out[0], bytes, nullptr, nullptr);
-    out.resize(static_cast<size_t>(bytes) - 1);
-    return out;
-}
-
-} // namespace
 
 void CZRlinkWebBrowser::CreateJsCallback(const wchar_t* name)
 {
@@ -119,7 +105,7 @@ void CZRlinkWebBrowser::CallEventScript(int code, const char* format, const char
     wchar_t function[64] = {};
     if (!GetEventScriptName(code, function, 64))
         return;
-    const std::string narrow = ThreadAnsi(function);
+    const std::string narrow = ThreadAnsiText(function);
     if (!narrow.empty())
         CallScript(narrow.c_str(), format, ScriptObject(), name, json, m_nHandle);
 }

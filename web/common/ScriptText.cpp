@@ -1,5 +1,7 @@
 #include "web/common/ScriptText.h"
 
+#include <windows.h>
+
 namespace Kavio {
 namespace {
 
@@ -69,6 +71,19 @@ bool IsScriptIdentifier(const std::wstring& name)
 bool IsScriptIdentifier(const std::string& name)
 {
     return IsDottedIdentifier(name);
+}
+
+std::string ThreadAnsiText(const wchar_t* text)
+{
+    if (!text)
+        return std::string();
+    const int bytes = WideCharToMultiByte(CP_THREAD_ACP, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (bytes <= 1)
+        return std::string();
+    std::string out(static_cast<size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_THREAD_ACP, 0, text, -1, &out[0], bytes, nullptr, nullptr);
+    out.resize(static_cast<size_t>(bytes) - 1);
+    return out;
 }
 
 } // namespace Kavio

@@ -24,4 +24,9 @@ void EscapeJsonForScript(std::wstring& text);
 bool IsScriptIdentifier(const std::wstring& name);
 bool IsScriptIdentifier(const std::string& name);
 
+// A host script function's name or argument format as the host's script
+// dispatcher takes it: narrow text in the thread's ANSI code page; empty for
+// a null or empty text.
+std::string ThreadAnsiText(const wchar_t* text);
+
 } // namespace Kavio
