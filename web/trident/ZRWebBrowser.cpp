@@ -27,7 +27,6 @@ namespace Kavio {
 
 namespace {
 
-constexpr wchar_t kSettingsFile[] = L".\\Kavio.ini";
 constexpr int kLongestSetting = 1024;
 constexpr wchar_t kEngineLibrary[] = L"\\ZRTrident3.dll";
 constexpr wchar_t kRenderExecutable[] = L"\\zel_render.exe";
@@ -101,12 +100,16 @@ void BlankFinalLineFeed(std::wstring& script)
 
 } // namespace
 
-// A setting longer than a path can be is read whole, so that it is refused
-// rather than taken for an absent one.
+// The settings file is the host's own "Kavio.ini" beside its executable (with
+// its [Redirect] chain), never one in the current folder. A setting longer
+// than a path can be is read whole, so that it is refused rather than taken
+// for an absent one.
 CZRWebBrowser::CZRWebBrowser()
 {
-    wchar_t setting[kLongestSetting] = {};
-    ReadIniString(kSettingsFile, L"ZRTrident", L"Path", L".", setting, kLongestSetting);
+    wchar_t settingsFile[PathCapacity] = {};
+    wchar_t setting[kLongestSetting] = L".";
+    if (ResolveIniPath(nullptr, settingsFile, PathCapacity))
+        ReadIniString(settingsFile, L"ZRTrident", L"Path", L".", setting, kLongestSetting);
     m_engineFolder = ResolveEngineFolder(setting);
     m_qos.kind = Qos::QosKindTrident;
 }

@@ -1,8 +1,8 @@
 // CZRWebBrowser: one web page in a host window through the Trident engine
 // "ZRTrident3.dll". The engine is loaded once per process, at the first
-// control's creation, from the engine folder ([ZRTrident] Path of
-// ".\Kavio.ini", "." by default, a relative folder being read against the
-// host executable's folder) and initialised with the process's delegate
+// control's creation, from the engine folder ([ZRTrident] Path of the
+// "Kavio.ini" beside the host executable, "." by default, a relative folder
+// being read against the host executable's folder) and initialised with the process's delegate
 // (glue/DelegateWrapper.h). Each control asks it for one browser, places the
 // browser's page window over its own rectangle, forwards IZRWebBrowser to
 // it, turns its notifications into the control's events, answers a few page
