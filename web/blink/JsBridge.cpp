@@ -2,8 +2,8 @@
 
 #include "framework/hostaccess/HostLog.h"
 #include "web/blink/BridgeJson.h"
-#include "web/blink/BridgeScripts.h"
 #include "web/common/LogRedaction.h"
+#include "web/common/ScriptText.h"
 
 namespace Kavio::Bridge {
 

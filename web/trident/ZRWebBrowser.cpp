@@ -91,13 +91,6 @@ std::wstring Wide(const std::string& text)
     return Utf8ToWide(text.data(), static_cast<int>(text.size()));
 }
 
-// A script's text with its final line feed turned into a blank.
-void BlankFinalLineFeed(std::wstring& script)
-{
-    if (!script.empty() && script.back() == L'\n')
-        script.back() = L' ';
-}
-
 } // namespace
 
 // The settings file is the host's own "Kavio.ini" beside its executable (with
@@ -232,7 +225,7 @@ void CZRWebBrowser::ExcecuteJS(const wchar_t* function, const wchar_t* json)
         CoreHold hold(m_pLifetime);
         const std::wstring name = Text(function);
         const std::wstring text = Text(json);
-        ExecScript(Trident::TRIDENT_SCRIPT_PAGE, HostAppCallbackScript(name, text));
+        ExecScript(Trident::TRIDENT_SCRIPT_PAGE, HostCallbackScript(name, text));
         ControlLogFormat(1, L"[CZRWebBrowser]ExcecuteJS,browser_id=%d,func_name=%ls,json_param=%ls", m_nHandle,
                          RedactLogArgument(name).c_str(), RedactLogArgument(text).c_str());
     });
@@ -356,8 +349,8 @@ void CZRWebBrowser::TerminateRender()
     });
 }
 
-// function becomes code: it must be a plain (dotted) identifier. parameter is
-// a JSON text that the host hands over as the call's argument expression.
+// function becomes code and parameter is the call's argument expression: both
+// are checked as the Blink control checks them (PageFunctionScript).
 void CZRWebBrowser::ExcecuteJSEx(const wchar_t* function, const wchar_t* parameter)
 {
     Fenced(ReportSite(), L"ExcecuteJSEx", [&] {
@@ -367,14 +360,13 @@ void CZRWebBrowser::ExcecuteJSEx(const wchar_t* function, const wchar_t* paramet
         ControlLogFormat(1, L"[CZRlinkWebBrowser]ExcecuteJSEx,browser_id=%d,func_name=%ls,json_param=%ls",
                          static_cast<int>(GetLayerValue()), RedactLogArgument(name).c_str(),
                          RedactLogArgument(argument).c_str());
-        if (!IsScriptIdentifier(name)) {
-            ControlLogFormat(0, L"[CZRWebBrowser]ExcecuteJSEx refused: not a function name,browser_id=%d",
-                             m_nHandle);
+        std::wstring script;
+        if (!PageFunctionScript(name, argument, &script)) {
+            ControlLogFormat(1, L"[CZRWebBrowser]ExcecuteJSEx refused,browser_id=%d,func_name=%ls", m_nHandle,
+                             RedactLogArgument(name).c_str());
             return;
         }
-        std::wstring script = L"if(typeof " + name + L" !== 'undefined')" + name + L"(" + argument;
-        BlankFinalLineFeed(script);
-        ExecScript(Trident::TRIDENT_SCRIPT_PAGE, script + L")");
+        ExecScript(Trident::TRIDENT_SCRIPT_PAGE, script);
     });
 }
 

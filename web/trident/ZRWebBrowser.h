@@ -14,8 +14,10 @@
 //
 // Where this differs from a plain reading of the control's rules, on purpose:
 // - the page's function names are data where a script quotes them and must
-//   be plain identifiers where they become code (ExcecuteJSEx refuses any
-//   other), so no page text can run as script in the frames it reaches;
+//   be identifiers whose first part is no reserved word where they become
+//   code, and ExcecuteJSEx's parameter must be one JSON value
+//   (web/common/ScriptText.h; any other call is refused), so no page or host
+//   text can run as script of its own in the frames it reaches;
 // - the engine folder and the render path are full paths, each refused
 //   rather than cut when it does not fit MAX_PATH;
 // - "set_clipboard" puts Unicode text on the clipboard, opened with the
