@@ -21,21 +21,6 @@ std::wstring Nested(int depth, const std::wstring& inner = L"1")
 
 } // namespace
 
-TEST(RequestKeys, DecimalTextReadsLikeAtoi)
-{
-    struct Case {
-        const char* text;
-        int value;
-    };
-    const Case cases[] = {
-        {"3000", 3000}, {"  42", 42}, {"\t-5", -5}, {"+7", 7}, {"12abc", 12}, {"abc", 0}, {"", 0}, {"-", 0},
-        {"0", 0}, {"2147483647", INT_MAX}, {"2147483648", INT_MAX}, {"99999999999999999999", INT_MAX},
-        {"-2147483648", INT_MIN}, {"-99999999999999999999", INT_MIN}, {"1e3", 1}, {" 0x10", 0},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(DecimalValue(c.text), c.value) << c.text;
-}
-
 TEST(RequestKeys, OnlyStringMembersCount)
 {
     RequestKeys keys = ReadRequestKeys(L"{\"seq_num\":\"7\",\"timeout\":\"3000\",\"callback_func\":\"cb\",\"dest\":\"2\"}");

@@ -3,7 +3,7 @@
 #include "framework/hostaccess/HostLog.h"
 #include "tests/host_lib/HostLib.h"
 #include "web/common/ScriptText.h"
-#include "web/pagecommands/PageJson.h"
+#include "web/common/PageJson.h"
 
 #include <duktape.h>
 

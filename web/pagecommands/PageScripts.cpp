@@ -2,7 +2,7 @@
 
 #include "framework/core/EventCore.h"
 #include "framework/hostaccess/HostLog.h"
-#include "web/pagecommands/PageJson.h"
+#include "web/common/PageJson.h"
 
 namespace Kavio {
 
