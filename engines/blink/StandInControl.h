@@ -112,6 +112,9 @@ int ZrScriptError(int index, wchar_t* out, int size);
 // Expectations that no error used up.
 int ZrOpenScriptExpectations();
 
+// What the page's advised sink answered to the last notification it was
+// given (S_OK before any).
+HRESULT ZrLastSinkAnswer(int page);
 // Frame mappings that were still open when the sink returned from
 // OnOffscreenFrame or OnOffscreenFrameRect (the sink must close them).
 int ZrFrameHandlesLeftOpen();
@@ -154,6 +157,7 @@ struct ZrStandIn {
     ZR_STAND_IN_EXPORT(ExpectScriptError);
     ZR_STAND_IN_EXPORT(ScriptErrorCount);
     ZR_STAND_IN_EXPORT(OpenScriptExpectations);
+    ZR_STAND_IN_EXPORT(LastSinkAnswer);
     ZR_STAND_IN_EXPORT(FrameHandlesLeftOpen);
     ZR_STAND_IN_EXPORT(EngineReferences);
     ZR_STAND_IN_EXPORT(LivePageHosts);

@@ -1,6 +1,7 @@
 // The control's life and its host operations: properties, the IZRWebBrowser
 // slots, Close and finalisation, TerminateRender, the working-set trim on the
-// clock, the event sink's own slots, and releases from inside notifications.
+// clock, the event sink's own slots, and releases and exceptions from inside
+// notifications.
 #include "tests/blink_browser/BrowserFixture.h"
 
 #include "host/log/CallLog.h"
@@ -10,6 +11,7 @@
 
 #include <kavio/Canvas.h>
 
+#include <stdexcept>
 #include <thread>
 
 using blinktest::AllMatch;
@@ -358,4 +360,49 @@ TEST_F(BrowserTest, AHandlerMayReleaseTheControlFromInsideANotification)
         EXPECT_EQ(zr.PageProcessId(page), 0u);
         EXPECT_EQ(LogLines(L"[CZRlinkWebBrowser]ComponentFinalize").size(), 1u);
     }
+}
+
+// A listener of the control's own that throws: a runtime error on the title,
+// anything else on the document's completion.
+class ThrowingListener final : public Kavio::IEventImpl<Kavio::IUILibEvent2, 1> {
+public:
+    void OnUIEvent(int, int eventType, Kavio::IVariableParam*) override
+    {
+        if (eventType == 0x1300108)
+            throw std::runtime_error("thrown by a listener");
+        if (eventType == 0x1300107)
+            throw 7;
+    }
+};
+
+// A handler that throws from inside the engine's notification: the fence
+// reports it to the host log, the engine gets its normal answer and goes on
+// notifying, and the control still works.
+TEST_F(BrowserTest, AHandlerThatThrowsInsideANotificationIsFenced)
+{
+    constexpr int kAddEventListener = 52;
+    Serve(L"http://site.test/a", kPage);
+    Browser& b = Make(BrowserOptions::Windowed());
+    ThrowingListener listener;
+    for (int type : {0x1300108, 0x1300107})
+        kvltest::CallSlot<void>(CoreOf(b), kAddEventListener, type, static_cast<Kavio::IUILibEvent2*>(&listener));
+    ClearLog();
+    Call<bool>(b, blinktest::kNavigate, L"http://site.test/a");
+    Idle();
+    const Calls sinkCalls = EngineCalls(b, L"Sink");
+    ASSERT_FALSE(sinkCalls.empty());
+    EXPECT_EQ(sinkCalls.back(), L"OnDocumentComplete(http://site.test/a)");
+    EXPECT_EQ(zr.LastSinkAnswer(b.page), S_OK) << "the throwing notification answered as usual";
+    EXPECT_EQ(b.events.Types(), (std::vector<int>{0x1300100, 0x1300108, 0x1300116, 0x1300104, 0x1300107}))
+        << "the notifications after the throwing one still came";
+    const Calls reports = LogLines(L"Control:(");
+    ASSERT_EQ(reports.size(), 2u);
+    EXPECT_NE(reports[0].find(L"Function(OnTitleChanged) Exception: thrown by a listener"), std::wstring::npos)
+        << std::string(reports[0].begin(), reports[0].end());
+    EXPECT_NE(reports[1].find(L"Function(OnDocumentComplete) Exception: unknown"), std::wstring::npos)
+        << std::string(reports[1].begin(), reports[1].end());
+
+    EXPECT_EQ(Evaluate(b, L"document.title"), L"A");
+    Release(b);
+    EXPECT_EQ(LogLines(L"[CZRlinkWebBrowser]ComponentFinalize").size(), 1u);
 }

@@ -4,7 +4,7 @@
 // hostile names and values stay data.
 #include "tests/pagecommands/PageFixture.h"
 
-#include "web/pagecommands/PageJson.h"
+#include "web/common/PageJson.h"
 
 namespace pagetest {
 namespace {

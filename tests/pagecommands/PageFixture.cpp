@@ -2,8 +2,8 @@
 
 #include "framework/hostaccess/HostLog.h"
 #include "tests/host_lib/HostLib.h"
-#include "web/pagecommands/PageJson.h"
-#include "web/pagecommands/PageScripts.h"
+#include "web/common/ScriptText.h"
+#include "web/common/PageJson.h"
 
 #include <duktape.h>
 
@@ -275,7 +275,7 @@ void FakeBrowser::CallHostAppCallback(const std::wstring& function, const std::w
     Note(L"CallHostAppCallback");
     hostAppCalls.push_back({function, json});
     if (page) {
-        EXPECT_TRUE(page->Run(Kavio::HostAppCallbackScript(function, json))) << Utf8(page->LastError());
+        EXPECT_TRUE(page->Run(Kavio::HostCallbackScript(function, json))) << Utf8(page->LastError());
     }
     if (onHostAppCallback)
         onHostAppCallback();

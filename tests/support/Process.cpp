@@ -31,14 +31,16 @@ struct ChildProcess {
     }
 };
 
-bool StartChild(const std::string& testName, DWORD flags, ChildProcess& child)
+bool StartChild(const std::string& testName, DWORD flags, ChildProcess& child,
+                const std::wstring& program = ExePath(), const std::wstring& currentFolder = L"")
 {
-    std::wstring command = L"\"" + ExePath() + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
+    std::wstring command = L"\"" + program + L"\" --gtest_also_run_disabled_tests --gtest_filter=" +
                            std::wstring(testName.begin(), testName.end());
     STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
-    child.started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, flags, nullptr, nullptr,
-                                   &startup, &child.info) != FALSE;
+    child.started = CreateProcessW(nullptr, &command[0], nullptr, nullptr, FALSE, flags, nullptr,
+                                   currentFolder.empty() ? nullptr : currentFolder.c_str(), &startup,
+                                   &child.info) != FALSE;
     return child.started;
 }
 
@@ -62,6 +64,14 @@ int RunThisTestInChild(const std::string& testName)
 {
     ChildProcess child;
     if (!StartChild(testName, 0, child))
+        return -1;
+    return ExitCodeOf(child);
+}
+
+int RunThisTestInChild(const std::string& testName, const std::wstring& program, const std::wstring& currentFolder)
+{
+    ChildProcess child;
+    if (!StartChild(testName, 0, child, program, currentFolder))
         return -1;
     return ExitCodeOf(child);
 }

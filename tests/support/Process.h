@@ -19,6 +19,9 @@ namespace kvltest {
 
 std::wstring ExeDirectory();
 int RunThisTestInChild(const std::string& testName);
+// The same from a copy of this program at `program`, in the current folder
+// `currentFolder`.
+int RunThisTestInChild(const std::string& testName, const std::wstring& program, const std::wstring& currentFolder);
 int RunThisTestUnderDebugger(const std::string& testName);
 
 } // namespace kvltest

@@ -263,22 +263,77 @@ TEST_F(PageCallTest, TheHostsScriptsCarryTextsAsData)
     EXPECT_EQ(L"intact", Eval(id, L"sentinel"));
 }
 
-// ExcecuteJSEx: the function becomes code, so it must be a name; its
-// parameter is the argument's expression.
-TEST_F(PageCallTest, AFunctionTheHostCallsMustBeAName)
+// ExcecuteJSEx: the function becomes code and its parameter is the
+// argument's expression, so the name must be an identifier whose first part
+// is no reserved word and the parameter one JSON value (or blank, for no
+// argument). A dotted name is guarded part by part.
+TEST_F(PageCallTest, AFunctionTheHostCallsIsANameWithOneJsonValue)
 {
     CallSlot<void>(Control(handle), kExcecuteJSEx, L"app.on_reply", L"{\"seq_num\":\"7\"}\n");
     Idle();
     EXPECT_EQ(L"[[\"app.on_reply\",{\"seq_num\":\"7\"}]]", Received());
-    EXPECT_EQ(L"0:if(typeof app.on_reply !== 'undefined')app.on_reply({\"seq_num\":\"7\"} )", ScriptsRun().back());
+    EXPECT_EQ(L"0:if(typeof app !== 'undefined'&&app!==null&&typeof app.on_reply !== 'undefined')"
+              L"app.on_reply({\"seq_num\":\"7\"} )",
+              ScriptsRun().back());
 
+    struct Accepted {
+        const char* what;
+        const wchar_t* name;
+        const wchar_t* parameter;
+        std::wstring received;
+    };
+    const Accepted accepted[] = {
+        {"values of every kind", L"app.on_reply", L" [1,-2.5e3,true,null,{\"a\":\"\\u0041\"}] ",
+         L"[[\"app.on_reply\",[1,-2500,true,null,{\"a\":\"A\"}]]]"},
+        {"a line feed inside a string", L"app.on_reply", L"\"1\n2\"", L"[[\"app.on_reply\",\"1\\n2\"]]"},
+        {"no argument", L"app.on_reply", L"", L"[[\"app.on_reply\",null]]"},
+        {"a missing object on the way", L"missing.object.fn", L"1", L"[]"},
+        {"a missing function", L"nowhere", L"1", L"[]"},
+    };
+    for (const Accepted& row : accepted) {
+        Eval(id, L"received = []");
+        CallSlot<void>(Control(handle), kExcecuteJSEx, row.name, row.parameter);
+        Idle();
+        EXPECT_EQ(row.received, Received()) << row.what;
+    }
+    EXPECT_EQ(0, stand.ScriptErrorCount()) << "no accepted call fails in the page";
+
+    struct Refused {
+        const wchar_t* name;
+        std::wstring parameter;
+    };
+    const Refused refused[] = {
+        {L"alert(1);x", L"{}"},
+        {L"x);sentinel='broken';(", L"{}"},
+        {L"", L"{}"},
+        {nullptr, L"{}"},
+        {L"1a", L"{}"},
+        {L"a..b", L"{}"},
+        {L"new", L"{}"},
+        {L"this.sentinel", L"{}"},
+        {L"typeof", L"{}"},
+        {L"app.on_reply", L"1);sentinel='broken';(1"},
+        {L"app.on_reply", L"{\"a\":1}/*"},
+        {L"app.on_reply", L"'x'"},
+        {L"app.on_reply", L"sentinel='broken'"},
+        {L"app.on_reply", L"[1,]"},
+        {L"app.on_reply", std::wstring(257, L'[') + L"1" + std::wstring(257, L']')},
+    };
     const int before = stand.ExecScriptCount(id);
-    for (const wchar_t* name : {L"alert(1);x", L"x);sentinel='broken';(", L"", L"1a", L"a..b"})
-        CallSlot<void>(Control(handle), kExcecuteJSEx, name, L"{}");
-    CallSlot<void>(Control(handle), kExcecuteJSEx, nullptr, L"{}");
+    ClearHostServices();
+    for (const Refused& row : refused)
+        CallSlot<void>(Control(handle), kExcecuteJSEx, row.name, row.parameter.c_str());
     Idle();
     EXPECT_EQ(before, stand.ExecScriptCount(id)) << "nothing ran";
     EXPECT_EQ(L"intact", Eval(id, L"sentinel"));
+    std::vector<std::wstring> refusals;
+    for (const std::wstring& line : LogLines()) {
+        if (line.find(L"[CZRWebBrowser]ExcecuteJSEx refused") != std::wstring::npos)
+            refusals.push_back(line);
+    }
+    ASSERT_EQ(std::size(refused), refusals.size());
+    EXPECT_EQ(L"1:[CZRWebBrowser]ExcecuteJSEx refused,browser_id=" + std::to_wstring(handle) + L",func_name=new",
+              refusals[6]);
 }
 
 // A page's own call, through its script and the engine, reaches the host.

@@ -4,6 +4,8 @@
 // child process of this program (a disabled test that the parent names).
 #include "tests/tridentbrowser/BrowserFixture.h"
 
+#include "tests/hostaccess/TempFolder.h"
+
 #include "web/trident/TridentPaths.h"
 
 #include <kavio/UILib.h>
@@ -23,23 +25,30 @@ std::wstring ModulePath(HMODULE module)
     return path;
 }
 
-std::wstring TempFolder(const wchar_t* name)
+// The program, its host, KVLCustom.dll and the engine copied into a folder of
+// their own, with `ini` (when not empty) as the Kavio.ini beside them; the
+// scenario `testName` runs there with `current` as its current folder.
+int RunBesideSettings(const std::string& testName, const std::string& ini, const std::wstring& current)
 {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    const std::wstring folder = std::wstring(temp) + name;
-    CreateDirectoryW(folder.c_str(), nullptr);
-    return folder;
+    const hostaccesstest::TempFolder app;
+    const std::wstring bin = kvltest::ExeDirectory();
+    for (const wchar_t* file : {L"KavioHost.dll", L"KavFact.dll", L"KVLCustom.dll", L"ZRTrident3.dll", L"zel_render.exe"}) {
+        if (!app.CopyHere(bin + L"\\" + file, file))
+            return -1;
+    }
+    if (!app.CopyHere(hostaccesstest::ThisExePath(), L"trident_browser_test.exe"))
+        return -1;
+    if (!ini.empty())
+        app.Write(L"Kavio.ini", ini);
+    return kvltest::RunThisTestInChild(testName, app / L"trident_browser_test.exe", current);
 }
 
-// Makes `folder` the current folder with a settings file that holds `ini`.
-void UseSettings(const std::wstring& folder, const std::string& ini)
+// A copy of the engine and its render process in `folder`.
+bool CopyEngineTo(const hostaccesstest::TempFolder& folder)
 {
-    FILE* file = _wfopen((folder + L"\\Kavio.ini").c_str(), L"wb");
-    ASSERT_NE(nullptr, file);
-    std::fputs(ini.c_str(), file);
-    std::fclose(file);
-    ASSERT_TRUE(SetCurrentDirectoryW(folder.c_str()));
+    const std::wstring bin = kvltest::ExeDirectory();
+    return folder.CopyHere(bin + L"\\ZRTrident3.dll", L"ZRTrident3.dll") &&
+           folder.CopyHere(bin + L"\\zel_render.exe", L"zel_render.exe");
 }
 
 std::string Narrow(const std::wstring& text)
@@ -124,15 +133,27 @@ TEST_F(BrowserTest, DISABLED_EngineLoadTriedAgain)
 // here holds another copy of the engine.
 TEST(TridentProcess, TheDefaultEngineFolderIsTheExecutables)
 {
-    EXPECT_EQ(0, RunThisTestInChild("TridentProcess.DISABLED_DefaultEngineFolder"));
+    const hostaccesstest::TempFolder current;
+    ASSERT_TRUE(CopyEngineTo(current));
+    EXPECT_EQ(0, RunBesideSettings("TridentProcess.DISABLED_EngineFromTheExecutablesFolder", "[ZRTrident]\r\n",
+                                   current.Path()));
 }
 
-TEST(TridentProcess, DISABLED_DefaultEngineFolder)
+// A Kavio.ini in the current folder is none of the host's: its engine folder,
+// which holds another copy of the engine, is not taken.
+TEST(TridentProcess, AKavioIniInTheCurrentFolderIsNotRead)
+{
+    const hostaccesstest::TempFolder current;
+    const hostaccesstest::TempFolder decoy;
+    ASSERT_TRUE(CopyEngineTo(current));
+    ASSERT_TRUE(CopyEngineTo(decoy));
+    current.Write(L"Kavio.ini", "[ZRTrident]\r\nPath=" + Narrow(decoy.Path()) + "\r\n");
+    EXPECT_EQ(0, RunBesideSettings("TridentProcess.DISABLED_EngineFromTheExecutablesFolder", "", current.Path()));
+}
+
+TEST(TridentProcess, DISABLED_EngineFromTheExecutablesFolder)
 {
     const std::wstring exe = kvltest::ExeDirectory();
-    const std::wstring current = TempFolder(L"kvl trident current");
-    ASSERT_TRUE(CopyFileW((exe + L"\\ZRTrident3.dll").c_str(), (current + L"\\ZRTrident3.dll").c_str(), FALSE));
-    UseSettings(current, "[ZRTrident]\r\n");
     PlainHost plain;
     const int handle = plain.MakeBrowser();
     ASSERT_GT(handle, 0);
@@ -147,16 +168,22 @@ TEST(TridentProcess, DISABLED_DefaultEngineFolder)
 // from there.
 TEST(TridentProcess, AFullEngineFolderIsUsedAsItIs)
 {
-    EXPECT_EQ(0, RunThisTestInChild("TridentProcess.DISABLED_FullEngineFolder"));
+    const hostaccesstest::TempFolder engine;
+    const hostaccesstest::TempFolder current;
+    ASSERT_TRUE(CopyEngineTo(engine));
+    SetEnvironmentVariableW(L"KVL_TEST_TRIDENT_FOLDER", engine.Path().c_str());
+    const int result = RunBesideSettings("TridentProcess.DISABLED_FullEngineFolder",
+                                         "[ZRTrident]\r\nPath = " + Narrow(engine.Path()) + "\\\r\n",
+                                         current.Path());
+    SetEnvironmentVariableW(L"KVL_TEST_TRIDENT_FOLDER", nullptr);
+    EXPECT_EQ(0, result);
 }
 
 TEST(TridentProcess, DISABLED_FullEngineFolder)
 {
-    const std::wstring exe = kvltest::ExeDirectory();
-    const std::wstring engine = TempFolder(L"kvl trident engine");
-    for (const wchar_t* file : {L"\\ZRTrident3.dll", L"\\zel_render.exe"})
-        ASSERT_TRUE(CopyFileW((exe + file).c_str(), (engine + file).c_str(), FALSE));
-    UseSettings(TempFolder(L"kvl trident settings"), "[ZRTrident]\r\nPath = " + Narrow(engine) + "\\\r\n");
+    wchar_t folder[MAX_PATH] = L"";
+    ASSERT_NE(0u, GetEnvironmentVariableW(L"KVL_TEST_TRIDENT_FOLDER", folder, MAX_PATH));
+    const std::wstring engine = folder;
     PlainHost plain;
     const int handle = plain.MakeBrowser();
     ASSERT_GT(handle, 0);
@@ -170,25 +197,27 @@ TEST(TridentProcess, DISABLED_FullEngineFolder)
 }
 
 // A folder whose engine path would not fit MAX_PATH loads nothing (nothing
-// cut is ever loaded).
+// cut is ever loaded): one that fits, but not with the engine's name, and a
+// setting longer than any path (not taken for an absent one, which would
+// mean ".").
 TEST(TridentProcess, AnEngineFolderTooLongLoadsNothing)
 {
-    EXPECT_EQ(0, RunThisTestInChild("TridentProcess.DISABLED_EngineFolderTooLong"));
+    const hostaccesstest::TempFolder current;
+    for (size_t length : {246u, 300u}) {
+        EXPECT_EQ(0, RunBesideSettings("TridentProcess.DISABLED_NoEngineLoaded",
+                                       "[ZRTrident]\r\nPath=C:\\" + std::string(length, 'x') + "\r\n",
+                                       current.Path()))
+            << length;
+    }
 }
 
-TEST(TridentProcess, DISABLED_EngineFolderTooLong)
+TEST(TridentProcess, DISABLED_NoEngineLoaded)
 {
-    const std::wstring settings = TempFolder(L"kvl trident settings");
     PlainHost plain;
-    // A folder that fits, but not with the engine's name; a setting longer
-    // than any path (not taken for an absent one, which would mean ".").
-    for (size_t length : {246u, 300u}) {
-        UseSettings(settings, "[ZRTrident]\r\nPath=C:\\" + std::string(length, 'x') + "\r\n");
-        const int handle = plain.MakeBrowser();
-        ASSERT_GT(handle, 0);
-        EXPECT_EQ(nullptr, GetModuleHandleW(L"ZRTrident3.dll")) << length;
-        EXPECT_EQ(nullptr, CallSlot<HWND>(plain.host.UILib()->GetControl(handle), kGetBrowserWindow)) << length;
-    }
+    const int handle = plain.MakeBrowser();
+    ASSERT_GT(handle, 0);
+    EXPECT_EQ(nullptr, GetModuleHandleW(L"ZRTrident3.dll"));
+    EXPECT_EQ(nullptr, CallSlot<HWND>(plain.host.UILib()->GetControl(handle), kGetBrowserWindow));
 }
 
 TEST(TridentProcess, TheEngineFolderIsReadAgainstTheExecutablesFolder)

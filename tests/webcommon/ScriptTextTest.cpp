@@ -1,6 +1,7 @@
 // Script text from outside input: the escaping of quoted positions, proved by
-// reading the literal back as a page's engine would, and the identifier test for
-// names that become code.
+// reading the literal back as a page's engine would, the identifier and
+// callback-name tests for names that become code, the JSON check of a
+// parameter used as an expression, and the scripts built from them.
 #include "web/common/ScriptText.h"
 
 #include "tests/webcommon/ScriptReader.h"
@@ -13,6 +14,11 @@
 using namespace Kavio;
 
 namespace {
+
+std::wstring Nested(int depth, const std::wstring& inner = L"1")
+{
+    return std::wstring(static_cast<size_t>(depth), L'[') + inner + std::wstring(static_cast<size_t>(depth), L']');
+}
 
 std::wstring Escaped(std::wstring text)
 {
@@ -151,4 +157,106 @@ TEST(IsScriptIdentifier, PlainAndDottedNamesOnly)
     }
     EXPECT_FALSE(IsScriptIdentifier(std::wstring(L"\x4F60")));
     EXPECT_FALSE(IsScriptIdentifier(std::wstring(L"cb\x2028")));
+}
+
+TEST(ScriptJson, OneJsonValueGoesInAsItIs)
+{
+    const wchar_t* const texts[] = {
+        L"{}", L"[]", L"0", L"-0", L"12", L"-3.25", L"1e5", L"1E+5", L"2.5e-3", L"true", L"false", L"null",
+        L"\"\"", L"\"a\\\"b\\\\c\\/d\\b\\f\\n\\r\\t\\u00e9\\uD83D\\uDE00\"",
+        L"{\"a\":[1,{\"b\":null}],\"c\":\"x\"}", L" \t\r\n{ \"a\" : 1 , \"b\" : [ ] }\r\n",
+        L"{\"a\":1,\"a\":2}", L"\"\xD800 lone\"", L"\"\x00e9\x4e2d\"",
+    };
+    for (const wchar_t* text : texts) {
+        std::wstring out = L"untouched";
+        EXPECT_TRUE(ScriptJsonText(text, &out)) << text;
+        EXPECT_EQ(out, text);
+    }
+    std::wstring out;
+    EXPECT_TRUE(ScriptJsonText(Nested(MaxScriptJsonDepth), &out));
+}
+
+TEST(ScriptJson, CharactersThatEndAScriptLineAreEscapedInsideStrings)
+{
+    struct Case {
+        std::wstring in;
+        std::wstring out;
+    };
+    const Case cases[] = {
+        {L"\"a\nb\"", L"\"a\\u000ab\""},
+        {L"\"a\rb\"", L"\"a\\u000db\""},
+        {L"[\"\x2028\",\"\x2029\"]", L"[\"\\u2028\",\"\\u2029\"]"},
+        {L"{\"k\x2028\":\"\x01\x1f\"}", L"{\"k\\u2028\":\"\\u0001\\u001f\"}"},
+        {L"\n[\"\n\"]\n", L"\n[\"\\u000a\"]\n"},
+    };
+    for (const Case& c : cases) {
+        std::wstring out;
+        EXPECT_TRUE(ScriptJsonText(c.in, &out)) << c.in;
+        EXPECT_EQ(out, c.out);
+    }
+}
+
+TEST(ScriptJson, AnythingElseIsRefused)
+{
+    const std::wstring texts[] = {
+        L"", L" ", L"{", L"}", L"[1,]", L"{\"a\":1,}", L"{,}", L"[,1]", L"{\"a\"}", L"{\"a\" 1}", L"{a:1}",
+        L"{'a':1}", L"'a'", L"01", L"1.", L".5", L"+1", L"1e", L"1e+", L"-", L"--1", L"0x10", L"NaN",
+        L"Infinity", L"undefined", L"tru", L"nul", L"truex", L"1 2", L"[1] x", L"{}{}", L"\"a", L"\"\\x\"",
+        L"\"\\u12\"", L"\"\\u12zz\"", L"/*c*/1", L"1//c", L"\x2028 1", L"1\x2029",
+        L"1);alert(1);(1", L"{\"a\":1});alert(1);({", std::wstring(L"[1]\0", 4),
+        Nested(MaxScriptJsonDepth + 1), Nested(100000),
+    };
+    for (const std::wstring& text : texts) {
+        std::wstring out = L"untouched";
+        EXPECT_FALSE(ScriptJsonText(text, &out)) << text;
+        EXPECT_EQ(out, L"untouched");
+    }
+}
+
+TEST(CallbackNames, OnlyPlainAndDottedIdentifiersBecomeCode)
+{
+    for (const wchar_t* name : {L"cb", L"$", L"_", L"on_reply2", L"app.on_reply", L"a.b.c", L"$.fn", L"a.new",
+                                L"undefined", L"eval"})
+        EXPECT_TRUE(IsCallbackName(std::wstring(name))) << name;
+    for (const wchar_t* name : {L"", L"1cb", L"cb;", L"cb()", L"cb;alert(1)", L"a..b", L"a.", L".a", L"a b",
+                                L"a-b", L"a['x']", L"\x00e9", L"cb\n", L"new", L"this", L"delete", L"typeof",
+                                L"void", L"function", L"null", L"true", L"in.x", L"var.y"})
+        EXPECT_FALSE(IsCallbackName(std::wstring(name))) << name;
+    EXPECT_TRUE(IsCallbackName(std::string("cb")));
+    EXPECT_FALSE(IsCallbackName(std::string("if")));
+}
+
+TEST(PageScripts, TheHostsFunctionWithItsParameter)
+{
+    std::wstring script;
+    ASSERT_TRUE(PageFunctionScript(
+        L"cb", L"{\"callback_func\":\"cb\",\"data\":\"\",\"msg\":\"ok\",\"retCode\":0,\"seq_num\":\"5\"}\n", &script));
+    EXPECT_EQ(script, L"if(typeof cb !== 'undefined')cb({\"callback_func\":\"cb\",\"data\":\"\",\"msg\":\"ok\","
+                      L"\"retCode\":0,\"seq_num\":\"5\"} )");
+    ASSERT_TRUE(PageFunctionScript(L"app.ui.reply", L"1", &script));
+    EXPECT_EQ(script, L"if(typeof app !== 'undefined'&&app!==null&&typeof app.ui !== 'undefined'&&app.ui!==null&&"
+                      L"typeof app.ui.reply !== 'undefined')app.ui.reply(1)");
+    ASSERT_TRUE(PageFunctionScript(L"cb", L"", &script));
+    EXPECT_EQ(script, L"if(typeof cb !== 'undefined')cb()");
+    ASSERT_TRUE(PageFunctionScript(L"cb", L"[\"\n\"]\n", &script));
+    EXPECT_EQ(script, L"if(typeof cb !== 'undefined')cb([\"\\u000a\"] )");
+
+    script = L"untouched";
+    EXPECT_FALSE(PageFunctionScript(L"cb;evil", L"1", &script));
+    EXPECT_FALSE(PageFunctionScript(L"cb", L"1);evil(", &script));
+    EXPECT_EQ(script, L"untouched");
+}
+
+TEST(PageScripts, OnHostappCallbackQuotesBothTexts)
+{
+    EXPECT_EQ(HostCallbackScript(L"get_flash_version", L"{\"data\":{\"loaded\":false,\"version\":\"\"},\"retCode\":0}\n"),
+              L"if(typeof on_hostapp_callback !== 'undefined')on_hostapp_callback('get_flash_version',"
+              L"'{\\\"data\\\":{\\\"loaded\\\":false,\\\"version\\\":\\\"\\\"},\\\"retCode\\\":0} ')");
+    EXPECT_EQ(HostCallbackScript(L"on_window_maxisized", L""),
+              L"if(typeof on_hostapp_callback !== 'undefined')on_hostapp_callback('on_window_maxisized','')");
+    // A line feed inside stays a line feed for the page, written as an escape;
+    // the function name is quoted as well.
+    EXPECT_EQ(HostCallbackScript(L"f');x('", L"a\\'\"\nb\r\x2028"),
+              L"if(typeof on_hostapp_callback !== 'undefined')on_hostapp_callback('f\\');x(\\'',"
+              L"'a\\\\\\'\\\"\\nb\\r\\u2028')");
 }

@@ -1,9 +1,8 @@
 #include "web/blink/BridgeRequests.h"
 
 #include "framework/hostaccess/HostLog.h"
-#include "web/blink/BridgeJson.h"
+#include "web/common/PageJson.h"
 
-#include <climits>
 
 namespace Kavio::Bridge {
 namespace {
@@ -11,46 +10,27 @@ namespace {
 // A member of an object root that is a JSON string; null otherwise.
 const Json::Value* StringMember(const Json::Value& root, const char* name)
 {
-    const Json::Value& member = MemberOf(root, name);
+    const Json::Value& member = PageJson::Member(root, name);
     return member.isString() ? &member : nullptr;
 }
 
 } // namespace
 
-int DecimalValue(const std::string& text)
-{
-    size_t at = 0;
-    while (at < text.size() && (text[at] == ' ' || (text[at] >= '\t' && text[at] <= '\r')))
-        ++at;
-    bool negative = false;
-    if (at < text.size() && (text[at] == '+' || text[at] == '-'))
-        negative = text[at++] == '-';
-    long long value = 0;
-    for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
-        value = value * 10 + (text[at] - '0');
-        if (value > static_cast<long long>(INT_MAX) + 1)
-            value = static_cast<long long>(INT_MAX) + 1;
-    }
-    if (negative)
-        return static_cast<int>(-value);
-    return value > INT_MAX ? INT_MAX : static_cast<int>(value);
-}
-
 RequestKeys ReadRequestKeys(const std::wstring& json)
 {
     RequestKeys keys;
     Json::Value root;
-    if (!ReadStrict(WideToUtf8(json.c_str(), static_cast<int>(json.size())), &root))
+    if (!PageJson::ReadStrict(WideToUtf8(json.c_str(), static_cast<int>(json.size())), root))
         return keys;
     keys.parsed = true;
     if (const Json::Value* seq = StringMember(root, "seq_num"))
         keys.seqNum = seq->asString();
     if (const Json::Value* timeout = StringMember(root, "timeout"))
-        keys.timeout = DecimalValue(timeout->asString());
+        keys.timeout = PageJson::LeadingInt(timeout->asString());
     if (const Json::Value* callback = StringMember(root, "callback_func"))
         keys.callbackFunc = callback->asString();
     if (const Json::Value* dest = StringMember(root, "dest"))
-        keys.dest = DecimalValue(dest->asString());
+        keys.dest = PageJson::LeadingInt(dest->asString());
     return keys;
 }
 
@@ -67,7 +47,7 @@ bool PendingRequests::Retire(const std::wstring& answerJson, int tabId)
     if (m_table.empty())
         return false;
     Json::Value root;
-    if (!ReadStrict(WideToUtf8(answerJson.c_str(), static_cast<int>(answerJson.size())), &root))
+    if (!PageJson::ReadStrict(WideToUtf8(answerJson.c_str(), static_cast<int>(answerJson.size())), root))
         return false;
     const Json::Value* seq = StringMember(root, "seq_num");
     return seq && m_table.erase(std::make_pair(seq->asString(), tabId)) > 0;

@@ -28,10 +28,6 @@ struct RequestKeys {
 
 RequestKeys ReadRequestKeys(const std::wstring& json);
 
-// The value of a decimal text read like atoi: blanks, an optional sign, the
-// leading digits; 0 without digits. A value beyond int saturates.
-int DecimalValue(const std::string& text);
-
 struct PendingJsRequest {
     int timeout;      // milliseconds, > 0
     int reserved[2];  // 0; nothing reads them

@@ -1,9 +1,9 @@
 #include "web/blink/JsBridge.h"
 
 #include "framework/hostaccess/HostLog.h"
-#include "web/blink/BridgeJson.h"
-#include "web/blink/BridgeScripts.h"
 #include "web/common/LogRedaction.h"
+#include "web/common/PageJson.h"
+#include "web/common/ScriptText.h"
 
 namespace Kavio::Bridge {
 
@@ -83,14 +83,14 @@ void JsBridge::ExcecuteJSEx(const wchar_t* function, const wchar_t* parameter)
 void JsBridge::SendReply(const Json::Value& request, const Json::Value& data, int retCode, const std::string& msg)
 {
     // The member is the page's: only a string can name a function.
-    const Json::Value& callback = MemberOf(request, "callback_func");
+    const Json::Value& callback = PageJson::Member(request, "callback_func");
     if (!callback.isString())
         return;
     Json::Value reply = request;
     reply["retCode"] = retCode;
     reply["msg"] = msg;
     reply["data"] = data;
-    ExcecuteJSEx(Wide(callback.asString()).c_str(), Wide(CompactJson(reply)).c_str());
+    ExcecuteJSEx(Wide(callback.asString()).c_str(), Wide(PageJson::CompactText(reply)).c_str());
 }
 
 void JsBridge::CheckTimeouts(DWORD now)
@@ -111,7 +111,7 @@ void JsBridge::SendTimeout(const PendingJsRequest& record)
     reply["data"] = "";
     const std::wstring callback = Wide(record.callbackFunc);
     const int handle = m_owner.BridgeLogHandle();
-    ExcecuteJSEx(callback.c_str(), Wide(CompactJson(reply)).c_str());
+    ExcecuteJSEx(callback.c_str(), Wide(PageJson::CompactText(reply)).c_str());
     if (m_owner.BridgeCallEnded())
         return;
     ControlLogFormat(1, L"[CZRlinkWebBrowser]SendTimeout,browser_id=%d,callback=%ls,seq=%ls", handle,

@@ -54,7 +54,7 @@ public:
     void ExcecuteJS(const wchar_t* function, const wchar_t* json);
     // function(parameter) in the page, after the request named in parameter is
     // retired. A function name or parameter that could run as code of its own
-    // is refused (BridgeScripts.h); the request is retired all the same.
+    // is refused (web/common/ScriptText.h); the request is retired all the same.
     void ExcecuteJSEx(const wchar_t* function, const wchar_t* parameter);
     // The reply of a page command: the request object with "retCode", "msg" and
     // "data" set, to the request's "callback_func"; nothing without one.

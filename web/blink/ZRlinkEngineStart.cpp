@@ -124,7 +124,7 @@ void CZRlinkWebBrowser::OnCreate()
     ControlLogFormat(1, L"[CZRlinkWebBrowser]OnCreate,browser_id=%d,parent_hwnd=%x", m_nHandle,
                      static_cast<unsigned>(reinterpret_cast<UINT_PTR>(GetEngineParentWindow())));
 
-    const HRESULT created = engine->CreateWebPageHost(m_pageHost.put());
+    const HRESULT created = engine->CreateWebPageHost(m_pageHost.Receive());
     if (FAILED(created) || !m_pageHost) {
         m_pageHost.reset();
         ControlLogFormat(1, L"[CZRlinkWebBrowser]CreateWebPageHost failed,browser_id=%d, res=%d", m_nHandle,
@@ -148,7 +148,7 @@ void CZRlinkWebBrowser::OnCreate()
             m_hiddenParent.reset(CreateWindowExW(0, L"Static", L"web_parent", 0, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                                                  nullptr, nullptr, nullptr, nullptr));
         const HRESULT initialized = m_pageHost->Initialize(GetEngineParentWindow(), m_pageRect, L"", GenGroupId());
-        m_pageHost->GetWebBrowser(m_browser.put());
+        m_pageHost->GetWebBrowser(m_browser.Receive());
         m_qos.initialisationMs =
             static_cast<int>(GetTickCount() - start) - m_qos.engineLoadMs - m_qos.setUpMs;
         m_qos.step = Qos::QosStepLaunched;

@@ -205,8 +205,8 @@ HWND CZRlinkWebBrowser::GetBrowserWindow()
     return Operation(L"GetBrowserWindow", static_cast<HWND>(nullptr), [&]() -> HWND {
         if (!m_pageHost)
             return nullptr;
-        Policy::ComRef<IWebBrowser2> browser;
-        if (FAILED(m_pageHost->GetWebBrowser(browser.put())) || !browser)
+        Com::Ptr<IWebBrowser2> browser;
+        if (FAILED(m_pageHost->GetWebBrowser(browser.Receive())) || !browser)
             return nullptr;
         SHANDLE_PTR window = 0;
         if (FAILED(browser->get_HWND(&window)))

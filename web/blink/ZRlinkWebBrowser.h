@@ -28,13 +28,13 @@
 #include "framework/scaffold/CustomImpl.h"
 #include "framework/scaffold/EventSinks.h"
 #include "host/ui/OwnedHandles.h"
+#include "platform/com/ComPtr.h"
 #include "web/blink/JsBridge.h"
 #include "web/blink/JsCallThunk.h"
 #include "web/blink/OffscreenBitmap.h"
 #include "web/blink/ZRlinkRegistration.h"
 #include "web/commcenter/CommCenterChannel.h"
 #include "web/pagecommands/PageCommandSet.h"
-#include "web/policy/ComRef.h"
 #include "web/qos/QosLaunchRecord.h"
 #include "web/qos/QosReports.h"
 
@@ -266,8 +266,8 @@ private:
     std::wstring m_engineFolder;
     int m_subFrameErrors = 0;
     const DWORD m_creatorThread;
-    Policy::ComRef<::Blink::IWebPageHost> m_pageHost;
-    Policy::ComRef<IWebBrowser2> m_browser;
+    Com::Ptr<::Blink::IWebPageHost> m_pageHost;
+    Com::Ptr<IWebBrowser2> m_browser;
     JsCallThunk m_thunk;
     Qos::QosLaunchRecord m_qos;
     bool m_pageLoaded = false; // a page other than about:blank completed: the trim runs

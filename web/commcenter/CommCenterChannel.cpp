@@ -5,52 +5,21 @@
 #include "web/commcenter/CommCenterMapping.h"
 #include "web/commcenter/UrlDecode.h"
 #include "web/common/LogRedaction.h"
+#include "web/common/PageJson.h"
 #include "web/common/ScriptText.h"
 
 #include <json/json.h>
 
 #include <algorithm>
-#include <cstring>
 
 namespace Kavio {
 namespace {
 
-// The default reader: comments allowed, any root, its result not tested. A text
-// the reader gives up on (nesting deeper than its limit) counts as not parsed.
-Json::Value ReadJson(const std::string& text)
-{
-    Json::Value root;
-    try {
-        Json::Reader reader;
-        reader.parse(text, root, false);
-    } catch (const std::exception&) {
-        root = Json::Value();
-    }
-    return root;
-}
-
-// A member of an object root; null for a missing member and for a root that is
-// not an object (jsoncpp throws on member access of other types).
-const Json::Value& Member(const Json::Value& root, const char* name)
-{
-    if (!root.isObject())
-        return Json::Value::nullSingleton();
-    const Json::Value* member = root.find(name, name + std::strlen(name));
-    return member ? *member : Json::Value::nullSingleton();
-}
-
 // "cmd" when it is a JSON string, else empty.
 std::string CommandOf(const Json::Value& root)
 {
-    const Json::Value& cmd = Member(root, "cmd");
+    const Json::Value& cmd = PageJson::Member(root, "cmd");
     return cmd.isString() ? cmd.asString() : std::string();
-}
-
-// Compact, members in byte order, ending in a line feed; null for a missing value.
-std::string CompactJson(const Json::Value& value)
-{
-    Json::FastWriter writer;
-    return writer.write(value);
 }
 
 std::string ToUtf8(const std::wstring& text)
@@ -120,10 +89,10 @@ void CommCenterChannel::CommCallService(const std::wstring& json, bool urlEncode
     std::string text = ToUtf8(json);
     if (urlEncoded)
         UrlDecode(text, text);
-    const Json::Value root = ReadJson(text);
+    const Json::Value root = PageJson::ReadLenient(text);
     const std::string cmd = CommandOf(root);
-    const std::string dataText = CompactJson(Member(root, "data"));
-    const std::string customText = CompactJson(Member(root, "custom_data"));
+    const std::string dataText = PageJson::CompactText(PageJson::Member(root, "data"));
+    const std::string customText = PageJson::CompactText(PageJson::Member(root, "custom_data"));
 
     std::string answer;
     {
@@ -143,7 +112,7 @@ void CommCenterChannel::CommCallService(const std::wstring& json, bool urlEncode
 
 void CommCenterChannel::CommListenBroadcast(const std::wstring& json)
 {
-    const std::string cmd = CommandOf(ReadJson(ToUtf8(json)));
+    const std::string cmd = CommandOf(PageJson::ReadLenient(ToUtf8(json)));
     CommCenterMapping mapping;
     const CommCenterTable& table = mapping.Table();
     // A registration that nothing could end would outlive the control, and the
@@ -157,9 +126,9 @@ void CommCenterChannel::CommListenBroadcast(const std::wstring& json)
 
 void CommCenterChannel::CommSendBroadcast(const std::wstring& json)
 {
-    const Json::Value root = ReadJson(ToUtf8(json));
+    const Json::Value root = PageJson::ReadLenient(ToUtf8(json));
     const std::string cmd = CommandOf(root);
-    const std::string dataText = CompactJson(Member(root, "data"));
+    const std::string dataText = PageJson::CompactText(PageJson::Member(root, "data"));
     CommCenterMapping mapping;
     if (mapping.Table().SendBroadcast)
         mapping.Table().SendBroadcast(cmd.c_str(), dataText.c_str());

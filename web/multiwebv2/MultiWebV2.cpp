@@ -8,9 +8,8 @@
 #include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/HostLog.h"
-#include "web/blink/BridgeJson.h"
-#include "web/blink/BridgeScripts.h"
 #include "web/common/LogRedaction.h"
+#include "web/common/PageJson.h"
 #include "web/common/ScriptText.h"
 #include "web/common/WebEvents.h"
 #include "web/multiwebv2/MiniBrowserServerWrapper.h"
@@ -94,7 +93,7 @@ void CMultiWebV2::ExcecuteJSEx(int tabId, const wchar_t* functionName, const wch
             script = given;
         } else {
             m_pending.Retire(given, tabId);
-            if (!Bridge::PageFunctionScript(function, given, &script)) {
+            if (!PageFunctionScript(function, given, &script)) {
                 ControlLogFormat(1, L"[CMultiWebV2]ExcecuteJSEx refused,tab_id=%d,%ls", tabId,
                                  RedactLogArgument(function).c_str());
                 return;
@@ -362,7 +361,7 @@ void CMultiWebV2::SendTimeout(const Bridge::PendingJsRequest& record)
     reply["data"] = "";
     const std::wstring callback = Wide(record.callbackFunc);
     if (m_tabs.find(record.tabId) != m_tabs.end())
-        ExcecuteJSEx(record.tabId, callback.c_str(), Wide(Bridge::CompactJson(reply)).c_str());
+        ExcecuteJSEx(record.tabId, callback.c_str(), Wide(PageJson::CompactText(reply)).c_str());
     ControlLogFormat(1, L"[CZRlinkWebBrowser]SendTimeout,browser_id=%d,callback=%ls,seq=%ls", m_nHandle,
                      RedactLogArgument(callback).c_str(), RedactLogArgument(Wide(record.seqNum)).c_str());
 }

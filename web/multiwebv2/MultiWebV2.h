@@ -17,7 +17,7 @@
 //   numbers its own requests), and a closed tab's requests are dropped with
 //   it (tab ids come back);
 // - a callback name becomes code only as a plain or dotted identifier, and
-//   a parameter only as one JSON value (web/blink/BridgeScripts.h): the
+//   a parameter only as one JSON value (web/common/ScriptText.h): the
 //   time-out reply's page-chosen callback_func, and the host's function of
 //   ExcecuteJSEx, are refused otherwise;
 // - delegate slot 3 is an ordinary operation that does nothing: the table

@@ -1,6 +1,5 @@
-// Putting a page's text on the system clipboard ("set_clipboard"): the Blink
-// control puts Unicode text (CF_UNICODETEXT), the Trident control ANSI text
-// (CF_TEXT).
+// Putting a page's text on the system clipboard ("set_clipboard"): both
+// browser controls put Unicode text (CF_UNICODETEXT).
 //
 // The clipboard is opened with a window of the control: opened without one, it
 // has no owner after EmptyClipboard and SetClipboardData fails. Every failure

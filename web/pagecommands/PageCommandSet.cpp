@@ -5,7 +5,7 @@
 #include "framework/hostaccess/HostLog.h"
 #include "web/common/LogRedaction.h"
 #include "web/pagecommands/Clipboard.h"
-#include "web/pagecommands/PageJson.h"
+#include "web/common/PageJson.h"
 #include "web/pagecommands/PageScripts.h"
 #include "web/pagecommands/SavedDataStore.h"
 #include "web/pagecommands/WindowCommands.h"

@@ -62,7 +62,7 @@ public:
                                const std::string& msg) = 0;
     // The control's ExcecuteJS(function, json) (IZRWebBrowser slot 65), which
     // retires nothing. Both texts come from the page or its store: the script
-    // must hold them as data in their quoted positions (HostAppCallbackScript).
+    // must hold them as data in their quoted positions (HostCallbackScript).
     virtual void CallHostAppCallback(const std::wstring& function, const std::wstring& json) = 0;
 
     // The control's Navigate (slot 66) and the address before the current one.

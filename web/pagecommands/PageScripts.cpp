@@ -2,20 +2,9 @@
 
 #include "framework/core/EventCore.h"
 #include "framework/hostaccess/HostLog.h"
-#include "web/common/ScriptText.h"
-#include "web/pagecommands/PageJson.h"
+#include "web/common/PageJson.h"
 
 namespace Kavio {
-
-std::wstring HostAppCallbackScript(const std::wstring& function, const std::wstring& json)
-{
-    std::wstring quotedFunction = function;
-    EscapeJsString(quotedFunction);
-    std::wstring quotedJson = json;
-    EscapeJsonForScript(quotedJson);
-    return L"if(typeof on_hostapp_callback !== 'undefined')on_hostapp_callback('" + quotedFunction + L"','" + quotedJson
-        + L"')";
-}
 
 void OpenInnerLink(CEventCore& core, const std::string& jsonUtf8)
 {

@@ -1,7 +1,7 @@
 #include "web/pagecommands/SavedDataStore.h"
 
 #include "framework/hostaccess/HostLog.h"
-#include "web/pagecommands/PageJson.h"
+#include "web/common/PageJson.h"
 
 #include <map>
 

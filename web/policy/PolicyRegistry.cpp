@@ -1,6 +1,6 @@
 #include "web/policy/PolicyRegistry.h"
 
-#include "web/policy/ComRef.h"
+#include "platform/com/ComPtr.h"
 
 #include <prsht.h> // gpedit.h needs it; the lean windows.h leaves it out
 #include <initguid.h>
@@ -115,9 +115,9 @@ bool ReadSubkeyValues(HKEY root, const std::wstring& path, const std::wstring& v
 
 bool ReadLocalPolicyRules(std::vector<std::wstring>& srpPaths, std::vector<std::wstring>& appLockerRules)
 {
-    ComRef<IGroupPolicyObject> policy;
+    Com::Ptr<IGroupPolicyObject> policy;
     if (FAILED(CoCreateInstance(CLSID_GroupPolicyObject, nullptr, CLSCTX_INPROC_SERVER, IID_IGroupPolicyObject,
-                                policy.put_void())))
+                                policy.ReceiveVoid())))
         return false;
     if (FAILED(policy->OpenLocalMachineGPO(GPO_OPEN_LOAD_REGISTRY | GPO_OPEN_READ_ONLY)))
         return false;

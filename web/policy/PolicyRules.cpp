@@ -1,6 +1,8 @@
 #include "web/policy/PolicyRules.h"
 
-#include "web/policy/ComRef.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/Variant.h"
 
 #include <cstdlib>
 #include <cwchar>
@@ -15,15 +17,15 @@ bool Contains(const std::wstring& text, const std::wstring& part)
 }
 
 // The first element of that name below node, null when there is none.
-HRESULT SelectNode(IXMLDOMNode* node, const wchar_t* name, ComRef<IXMLDOMNode>& found)
+HRESULT SelectNode(IXMLDOMNode* node, const wchar_t* name, Com::Ptr<IXMLDOMNode>& found)
 {
-    Bstr query(name);
-    return node->selectSingleNode(query.get(), found.put());
+    Com::Bstr query(name);
+    return node->selectSingleNode(query.get(), found.Receive());
 }
 
 // The element that a denying rule must have: false for an error result (the rule
 // then adds nothing); a missing element is a fault of the rule.
-bool SelectRequired(IXMLDOMNode* node, const wchar_t* name, ComRef<IXMLDOMNode>& found)
+bool SelectRequired(IXMLDOMNode* node, const wchar_t* name, Com::Ptr<IXMLDOMNode>& found)
 {
     if (FAILED(SelectNode(node, name, found)))
         return false;
@@ -39,8 +41,8 @@ bool ReadDenyingCondition(IXMLDOMNode* rule, const wchar_t* conditionName, const
 {
     if (GetXmlAttribute(rule, L"action") != L"deny")
         return false;
-    ComRef<IXMLDOMNode> conditions;
-    ComRef<IXMLDOMNode> condition;
+    Com::Ptr<IXMLDOMNode> conditions;
+    Com::Ptr<IXMLDOMNode> condition;
     if (!SelectRequired(rule, L"conditions", conditions)
         || !SelectRequired(conditions.get(), conditionName, condition))
         return false;
@@ -115,16 +117,16 @@ int CheckAppLockerRule(const std::wstring& text, const PolicyProbeNames& names)
     CLSID documentClass;
     if (FAILED(CLSIDFromProgID(L"MSXML2.DOMDocument.6.0", &documentClass)))
         return 0;
-    ComRef<IXMLDOMDocument> document;
+    Com::Ptr<IXMLDOMDocument> document;
     if (FAILED(CoCreateInstance(documentClass, nullptr, CLSCTX_INPROC_SERVER, IID_IXMLDOMDocument,
-                                document.put_void())))
+                                document.ReceiveVoid())))
         return 0;
-    Bstr xml(text);
+    Com::Bstr xml(text);
     VARIANT_BOOL loaded = VARIANT_FALSE;
     if (FAILED(document->loadXML(xml.get(), &loaded)) || loaded == VARIANT_FALSE)
         return 0;
     // The text was lower-cased, so these are the lower-cased element names.
-    ComRef<IXMLDOMNode> rule;
+    Com::Ptr<IXMLDOMNode> rule;
     if (FAILED(SelectNode(document.get(), L"filepathrule", rule)))
         return 0;
     if (rule)
@@ -156,17 +158,17 @@ int CheckFilePublisherRule(IXMLDOMNode* rule, const PolicyProbeNames& names)
 
 std::wstring GetXmlAttribute(IXMLDOMNode* element, const wchar_t* name)
 {
-    ComRef<IXMLDOMNamedNodeMap> attributes;
-    if (FAILED(element->get_attributes(attributes.put())) || !attributes)
+    Com::Ptr<IXMLDOMNamedNodeMap> attributes;
+    if (FAILED(element->get_attributes(attributes.Receive())) || !attributes)
         throw PolicyRuleFault();
-    Bstr attributeName(name);
-    ComRef<IXMLDOMNode> attribute;
-    if (FAILED(attributes->getNamedItem(attributeName.get(), attribute.put())) || !attribute)
+    Com::Bstr attributeName(name);
+    Com::Ptr<IXMLDOMNode> attribute;
+    if (FAILED(attributes->getNamedItem(attributeName.get(), attribute.Receive())) || !attribute)
         throw PolicyRuleFault();
-    Variant value;
-    if (FAILED(attribute->get_nodeValue(value.put())) || value.get().vt != VT_BSTR)
+    Com::Variant value;
+    if (FAILED(attribute->get_nodeValue(value.Receive())) || value.get()->vt != VT_BSTR)
         throw PolicyRuleFault();
-    const BSTR text = value.get().bstrVal;
+    const BSTR text = value.get()->bstrVal;
     return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
 }
 

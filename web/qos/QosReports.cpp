@@ -2,11 +2,11 @@
 
 #include "framework/bag/VariableParamHolder.h"
 #include "framework/hostaccess/HostLog.h"
+#include "web/common/LogRedaction.h"
 #include "web/policy/PolicyProbe.h"
 
 #include <json/json.h>
 
-#include <algorithm>
 #include <utility>
 
 namespace Kavio::Qos {
@@ -19,16 +19,10 @@ constexpr char kQosScript[] = "base_utility.lua_qos_str";
 bool g_policyReported = false;
 
 // The logged form of a report: URLs that carry a client key or a web session
-// token never reach the log, so the text ends before the first of those words.
+// token never reach the log (web/common/LogRedaction.h).
 std::wstring LoggedText(const std::string& text)
 {
-    std::string lower(text);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    const size_t cut = std::min(lower.find("clientkey"), lower.find("web_st"));
-    return Utf8ToWide(text.data(), static_cast<int>(std::min(cut, text.size())));
+    return RedactLogArgument(Utf8ToWide(text.data(), static_cast<int>(text.size())));
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "web/common/LogRedaction.h"
 #include "web/common/ScriptText.h"
 #include "web/pagecommands/Clipboard.h"
-#include "web/pagecommands/PageJson.h"
+#include "web/common/PageJson.h"
 #include "web/pagecommands/PageScripts.h"
 #include "web/pagecommands/SavedDataStore.h"
 #include "web/pagecommands/WindowCommands.h"
@@ -27,7 +27,6 @@ namespace Kavio {
 
 namespace {
 
-constexpr wchar_t kSettingsFile[] = L".\\Kavio.ini";
 constexpr int kLongestSetting = 1024;
 constexpr wchar_t kEngineLibrary[] = L"\\ZRTrident3.dll";
 constexpr wchar_t kRenderExecutable[] = L"\\zel_render.exe";
@@ -92,21 +91,18 @@ std::wstring Wide(const std::string& text)
     return Utf8ToWide(text.data(), static_cast<int>(text.size()));
 }
 
-// A script's text with its final line feed turned into a blank.
-void BlankFinalLineFeed(std::wstring& script)
-{
-    if (!script.empty() && script.back() == L'\n')
-        script.back() = L' ';
-}
-
 } // namespace
 
-// A setting longer than a path can be is read whole, so that it is refused
-// rather than taken for an absent one.
+// The settings file is the host's own "Kavio.ini" beside its executable (with
+// its [Redirect] chain), never one in the current folder. A setting longer
+// than a path can be is read whole, so that it is refused rather than taken
+// for an absent one.
 CZRWebBrowser::CZRWebBrowser()
 {
-    wchar_t setting[kLongestSetting] = {};
-    ReadIniString(kSettingsFile, L"ZRTrident", L"Path", L".", setting, kLongestSetting);
+    wchar_t settingsFile[PathCapacity] = {};
+    wchar_t setting[kLongestSetting] = L".";
+    if (ResolveIniPath(nullptr, settingsFile, PathCapacity))
+        ReadIniString(settingsFile, L"ZRTrident", L"Path", L".", setting, kLongestSetting);
     m_engineFolder = ResolveEngineFolder(setting);
     m_qos.kind = Qos::QosKindTrident;
 }
@@ -229,7 +225,7 @@ void CZRWebBrowser::ExcecuteJS(const wchar_t* function, const wchar_t* json)
         CoreHold hold(m_pLifetime);
         const std::wstring name = Text(function);
         const std::wstring text = Text(json);
-        ExecScript(Trident::TRIDENT_SCRIPT_PAGE, HostAppCallbackScript(name, text));
+        ExecScript(Trident::TRIDENT_SCRIPT_PAGE, HostCallbackScript(name, text));
         ControlLogFormat(1, L"[CZRWebBrowser]ExcecuteJS,browser_id=%d,func_name=%ls,json_param=%ls", m_nHandle,
                          RedactLogArgument(name).c_str(), RedactLogArgument(text).c_str());
     });
@@ -353,8 +349,8 @@ void CZRWebBrowser::TerminateRender()
     });
 }
 
-// function becomes code: it must be a plain (dotted) identifier. parameter is
-// a JSON text that the host hands over as the call's argument expression.
+// function becomes code and parameter is the call's argument expression: both
+// are checked as the Blink control checks them (PageFunctionScript).
 void CZRWebBrowser::ExcecuteJSEx(const wchar_t* function, const wchar_t* parameter)
 {
     Fenced(ReportSite(), L"ExcecuteJSEx", [&] {
@@ -364,14 +360,13 @@ void CZRWebBrowser::ExcecuteJSEx(const wchar_t* function, const wchar_t* paramet
         ControlLogFormat(1, L"[CZRlinkWebBrowser]ExcecuteJSEx,browser_id=%d,func_name=%ls,json_param=%ls",
                          static_cast<int>(GetLayerValue()), RedactLogArgument(name).c_str(),
                          RedactLogArgument(argument).c_str());
-        if (!IsScriptIdentifier(name)) {
-            ControlLogFormat(0, L"[CZRWebBrowser]ExcecuteJSEx refused: not a function name,browser_id=%d",
-                             m_nHandle);
+        std::wstring script;
+        if (!PageFunctionScript(name, argument, &script)) {
+            ControlLogFormat(1, L"[CZRWebBrowser]ExcecuteJSEx refused,browser_id=%d,func_name=%ls", m_nHandle,
+                             RedactLogArgument(name).c_str());
             return;
         }
-        std::wstring script = L"if(typeof " + name + L" !== 'undefined')" + name + L"(" + argument;
-        BlankFinalLineFeed(script);
-        ExecScript(Trident::TRIDENT_SCRIPT_PAGE, script + L")");
+        ExecScript(Trident::TRIDENT_SCRIPT_PAGE, script);
     });
 }
 

@@ -1,8 +1,8 @@
 // CZRWebBrowser: one web page in a host window through the Trident engine
 // "ZRTrident3.dll". The engine is loaded once per process, at the first
-// control's creation, from the engine folder ([ZRTrident] Path of
-// ".\Kavio.ini", "." by default, a relative folder being read against the
-// host executable's folder) and initialised with the process's delegate
+// control's creation, from the engine folder ([ZRTrident] Path of the
+// "Kavio.ini" beside the host executable, "." by default, a relative folder
+// being read against the host executable's folder) and initialised with the process's delegate
 // (glue/DelegateWrapper.h). Each control asks it for one browser, places the
 // browser's page window over its own rectangle, forwards IZRWebBrowser to
 // it, turns its notifications into the control's events, answers a few page
@@ -14,8 +14,10 @@
 //
 // Where this differs from a plain reading of the control's rules, on purpose:
 // - the page's function names are data where a script quotes them and must
-//   be plain identifiers where they become code (ExcecuteJSEx refuses any
-//   other), so no page text can run as script in the frames it reaches;
+//   be identifiers whose first part is no reserved word where they become
+//   code, and ExcecuteJSEx's parameter must be one JSON value
+//   (web/common/ScriptText.h; any other call is refused), so no page or host
+//   text can run as script of its own in the frames it reaches;
 // - the engine folder and the render path are full paths, each refused
 //   rather than cut when it does not fit MAX_PATH;
 // - "set_clipboard" puts Unicode text on the clipboard, opened with the

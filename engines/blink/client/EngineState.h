@@ -26,6 +26,7 @@ struct UrlEntry {
 struct PageRecord {
     std::vector<std::wstring> launches; // command lines
     std::vector<std::wstring> scripts;  // ExecuteScript texts
+    HRESULT lastSinkAnswer = S_OK;      // of the last notification
 };
 
 class EngineState {

@@ -288,6 +288,12 @@ int ZrOpenScriptExpectations()
     return State().OpenExpectations();
 }
 
+HRESULT ZrLastSinkAnswer(int page)
+{
+    const PageRecord* record = State().FindRecord(page);
+    return record ? record->lastSinkAnswer : S_OK;
+}
+
 int ZrFrameHandlesLeftOpen()
 {
     return State().framesLeftOpen;

@@ -335,6 +335,16 @@ Blink::IUIWebBrowserEvents* Page::SinkFor(const wchar_t* operation)
     return m_sink;
 }
 
+// One notification to the advised sink; its answer is kept for the tests. The
+// sink may end this page (a control closing from inside its handler): nothing
+// of it is read after the call.
+void Page::Notify(Blink::IUIWebBrowserEvents* sink, int slot, std::initializer_list<DWORD> args)
+{
+    const int id = m_id;
+    const HRESULT answer = static_cast<HRESULT>(CallComSlot(sink, slot, kSink, args));
+    State().Record(id).lastSinkAnswer = answer;
+}
+
 void Page::Dispatch(QueuedEvent& event)
 {
     Reader in(event.fields.data(), event.fields.size());
@@ -347,21 +357,21 @@ void Page::Dispatch(QueuedEvent& event)
         if (in.Get(a))
             if (auto* sink = SinkFor(L"OnTitleChanged")) {
                 LogCall(sinkName, L"OnTitleChanged(%ls)", a.c_str());
-                CallComSlot(sink, 6, kSink, {Word(a.c_str())});
+                Notify(sink, 6, {Word(a.c_str())});
             }
         break;
     case ZelChannel::EVT_BEFORE_NAVIGATE:
         if (in.Get(a))
             if (auto* sink = SinkFor(L"OnBeforeNavigate")) {
                 LogCall(sinkName, L"OnBeforeNavigate(%ls)", a.c_str());
-                CallComSlot(sink, 9, kSink, {Word(a.c_str())});
+                Notify(sink, 9, {Word(a.c_str())});
             }
         break;
     case ZelChannel::EVT_NAVIGATE_ERROR:
         if (in.Get(i) && in.Get(a) && in.Get(b) && in.Get(j))
             if (auto* sink = SinkFor(L"OnNavigateError")) {
                 LogCall(sinkName, L"OnNavigateError(%d,%ls,%ls,%d)", i, a.c_str(), b.c_str(), j);
-                CallComSlot(sink, 10, kSink,
+                Notify(sink, 10,
                             {static_cast<DWORD>(i), Word(a.c_str()), Word(b.c_str()), static_cast<DWORD>(j)});
             }
         break;
@@ -369,28 +379,28 @@ void Page::Dispatch(QueuedEvent& event)
         if (in.Get(i) && in.Get(j))
             if (auto* sink = SinkFor(L"OnCommandStateChange")) {
                 LogCall(sinkName, L"OnCommandStateChange(%d,%d)", i, j);
-                CallComSlot(sink, 12, kSink, {static_cast<DWORD>(i), static_cast<DWORD>(j)});
+                Notify(sink, 12, {static_cast<DWORD>(i), static_cast<DWORD>(j)});
             }
         break;
     case ZelChannel::EVT_DOCUMENT_COMPLETE:
         if (in.Get(a))
             if (auto* sink = SinkFor(L"OnDocumentComplete")) {
                 LogCall(sinkName, L"OnDocumentComplete(%ls)", a.c_str());
-                CallComSlot(sink, 13, kSink, {Word(a.c_str())});
+                Notify(sink, 13, {Word(a.c_str())});
             }
         break;
     case ZelChannel::EVT_FRAME_BEFORE_NAVIGATE:
         if (in.Get(a) && in.Get(b))
             if (auto* sink = SinkFor(L"OnIFrameBeforeNavigate")) {
                 LogCall(sinkName, L"OnIFrameBeforeNavigate(%ls,%ls)", a.c_str(), b.c_str());
-                CallComSlot(sink, 18, kSink, {Word(a.c_str()), Word(b.c_str())});
+                Notify(sink, 18, {Word(a.c_str()), Word(b.c_str())});
             }
         break;
     case ZelChannel::EVT_FRAME_DOCUMENT_COMPLETE:
         if (in.Get(a) && in.Get(b))
             if (auto* sink = SinkFor(L"OnIFrameDocumentComplete")) {
                 LogCall(sinkName, L"OnIFrameDocumentComplete(%ls,%ls)", a.c_str(), b.c_str());
-                CallComSlot(sink, 17, kSink, {Word(a.c_str()), Word(b.c_str())});
+                Notify(sink, 17, {Word(a.c_str()), Word(b.c_str())});
             }
         break;
     case ZelChannel::EVT_FRAME:
@@ -401,21 +411,21 @@ void Page::Dispatch(QueuedEvent& event)
         if (in.Get(a))
             if (auto* sink = SinkFor(L"OnCacheFailed")) {
                 LogCall(sinkName, L"OnCacheFailed(%ls)", a.c_str());
-                CallComSlot(sink, 20, kSink, {Word(a.c_str())});
+                Notify(sink, 20, {Word(a.c_str())});
             }
         break;
     case ZelChannel::EVT_BEFORE_DOWNLOAD:
         if (in.Get(a) && in.Get(b))
             if (auto* sink = SinkFor(L"OnBeforeDownload")) {
                 LogCall(sinkName, L"OnBeforeDownload(%ls,%ls)", a.c_str(), b.c_str());
-                CallComSlot(sink, 21, kSink, {Word(a.c_str()), Word(b.c_str())});
+                Notify(sink, 21, {Word(a.c_str()), Word(b.c_str())});
             }
         break;
     case ZelChannel::EVT_DOWNLOAD_COMPLETE:
         if (in.Get(i) && in.Get(a) && in.Get(b))
             if (auto* sink = SinkFor(L"OnDownloadComplete")) {
                 LogCall(sinkName, L"OnDownloadComplete(%d,%ls,%ls)", i, a.c_str(), b.c_str());
-                CallComSlot(sink, 22, kSink, {static_cast<DWORD>(i), Word(a.c_str()), Word(b.c_str())});
+                Notify(sink, 22, {static_cast<DWORD>(i), Word(a.c_str()), Word(b.c_str())});
             }
         break;
     case ZelChannel::EVT_JS_CALL:
@@ -456,7 +466,7 @@ void Page::Dispatch(QueuedEvent& event)
         if (in.Get(n))
             if (auto* sink = SinkFor(L"OnCrashed")) {
                 LogCall(sinkName, L"OnCrashed(%lu)", n);
-                CallComSlot(sink, 14, kSink, {n});
+                Notify(sink, 14, {n});
             }
         break;
     default:
@@ -495,10 +505,10 @@ void Page::DispatchFrame(QueuedEvent& event, bool whole, Reader& in)
     HANDLE mapping = event.mapping.release();
     if (whole) {
         LogCall(m_sinkName.c_str(), L"OnOffscreenFrame(%dx%d)", width, height);
-        CallComSlot(sink, 16, kSink, {Word(mapping), Word(m_pageWindow)});
+        Notify(sink, 16, {Word(mapping), Word(m_pageWindow)});
     } else {
         LogCall(m_sinkName.c_str(), L"OnOffscreenFrameRect(%d,%d,%d,%d)", x, y, width, height);
-        CallComSlot(sink, 19, kSink,
+        Notify(sink, 19,
                     {Word(mapping), Word(m_pageWindow), static_cast<DWORD>(x), static_cast<DWORD>(y),
                      static_cast<DWORD>(width), static_cast<DWORD>(height)});
     }

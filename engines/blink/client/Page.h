@@ -14,6 +14,7 @@
 #include <windows.h>
 
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -108,6 +109,7 @@ private:
     void SendMethod(size_t index);
     // The sink's name in the call log; null when no sink is advised.
     Blink::IUIWebBrowserEvents* SinkFor(const wchar_t* operation);
+    void Notify(Blink::IUIWebBrowserEvents* sink, int slot, std::initializer_list<DWORD> args);
 
     const int m_id;
     const DWORD m_thread;

@@ -1,7 +1,9 @@
-// How the page commands read and write the JSON a page sends. Page JSON is
-// outside input: no text makes anything here throw (running out of memory
-// aside), and every value is tested for its type before it is used (jsoncpp throws on member access of an
-// array or a string, and on asString / asInt of the wrong type or range).
+// How the browser controls read and write the JSON a page or a peer sends (the
+// page commands, the bridge's requests and replies, the comm center's calls).
+// That JSON is outside input: no text makes anything here throw (running out
+// of memory aside, which reaches the caller), and every value is tested for its
+// type before it is used (jsoncpp throws on member access of an array or a
+// string, and on asString / asInt of the wrong type or range).
 #pragma once
 
 #include <json/json.h>
@@ -16,8 +18,9 @@ namespace Kavio::PageJson {
 // all.
 Json::Value ReadLenient(const std::string& text);
 
-// The strict reading: no comments, the root an object or an array. False when
-// the text does not parse that way; root is then null.
+// The strict reading: no comments, the root an object or an array (what
+// follows the root is not read; of members of one name the last counts).
+// False when the text does not parse that way; root is then null.
 bool ReadStrict(const std::string& text, Json::Value& root);
 
 // A member of an object; the null value for a missing member and for anything

@@ -1,4 +1,4 @@
-#include "web/pagecommands/PageJson.h"
+#include "web/common/PageJson.h"
 
 #include <climits>
 #include <cmath>
