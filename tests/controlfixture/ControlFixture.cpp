@@ -5,6 +5,7 @@
 #include "host/factory/KavFactControl.h"
 #include "host/log/CallLog.h"
 #include "host/ui/HostBag.h"
+#include "tests/support/DescriptionCheck.h"
 #include "tests/support/FactoryExport.h"
 #include "tests/support/PublishedServices.h"
 #include "tests/support/SlotCall.h"
@@ -73,20 +74,10 @@ std::vector<DescribedItem> DescribedItems(unsigned componentId)
 
 std::vector<DescribedItem> WindowPropertyRows()
 {
-    return {
-        {0x100010, 7, L"Background", 0, L"imageset", L"COLOR:0xc0c0c0;"},
-        {0x10010B, 5, L"LayeredWindow", 0, L"bool", L"false"},
-        {0x100108, 1, L"RegionSet", 0, L"string", L""},
-        {0x100015, 15, L"TransColor", 0, L"color", L""},
-        {0x100100, 5, L"SizeBox", 0, L"bool", L"false"},
-        {0x10011F, 5, L"EnableMaxiForSizeBox", 0, L"bool", L"true"},
-        {0x10010D, 5, L"TaskMenu", 0, L"bool", L"false"},
-        {0x100101, 5, L"AlwaysOnTop", 0, L"bool", L"false"},
-        {0x10011B, 5, L"AlwaysOnBottom", 0, L"bool", L"false"},
-        {0x100103, 0, L"CaptionHeight", 0, L"int", L"0"},
-        {0x101A02, 1, L"Caption", 0, L"string", L""},
-        {0x100109, 1, L"Icon", 0, L"resfile", L""},
-    };
+    std::vector<DescribedItem> rows;
+    for (const DescribedRow& row : kWindowPropertyRows)
+        rows.push_back({row.id, row.valueType, row.name, row.kind, row.typeName, row.defaultText});
+    return rows;
 }
 
 std::wstring WriteBitmap(const wchar_t* name, int width, int height, COLORREF color)

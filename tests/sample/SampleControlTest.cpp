@@ -12,6 +12,7 @@
 #include "host/ui/HostBag.h"
 #include "host/ui/LayerHost.h"
 #include "tests/support/CallLogTools.h"
+#include "tests/support/DescriptionCheck.h"
 #include "tests/support/FactoryExport.h"
 #include "tests/support/PublishedServices.h"
 #include "tests/support/SlotCall.h"
@@ -536,53 +537,13 @@ TEST(SampleDescription, TheModuleDescribesSixRecordsInOrder)
 {
     HMODULE module = LoadLibraryW(L"KVLCustom.dll");
     ASSERT_NE(module, nullptr);
-    using GetSelfDescriptionFn = void* (*)();
-    auto get = reinterpret_cast<GetSelfDescriptionFn>(reinterpret_cast<void*>(GetProcAddress(module, "GetSelfDescription")));
-    ASSERT_NE(get, nullptr);
-    void* description = get();
-    ASSERT_NE(description, nullptr);
-
-    enum { GetComponentCount = 0, GetComponent = 1, SelectComponent = 2, ClearSelection = 3, GetItemCount = 4, GetItem = 5 };
-    const BYTE* component = nullptr;
-    for (int i = 0; i < CallSlot<int>(description, GetComponentCount); ++i) {
-        const auto* record = CallSlot<const BYTE*>(description, GetComponent, static_cast<unsigned>(i));
-        if (record && *reinterpret_cast<const unsigned*>(record + 4) == 0x01F00000u)
-            component = record;
-    }
-    ASSERT_NE(component, nullptr);
-    EXPECT_EQ(*reinterpret_cast<const unsigned*>(component), 264u);
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(component + 8), L"SampleControl");
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(component + 136), L"\u81EA\u5B9A\u4E49\u63A7\u4EF6");
-
-    struct Item {
-        unsigned id;
-        unsigned valueType;
-        const wchar_t* name;
-        unsigned kind;
-        const wchar_t* typeName;
-        const wchar_t* defaultText;
-    };
-    const Item expected[] = {
-        {0x101A02, 1, L"SampleCaption", 0, L"string", L""},
-        {0x40002A, 1, L"OnTest", 1, L"string", L""},
-        {0x101A02, 18, L"Test_LID", 3, L"LocalizationID", L""},
-        {0x1100000, 1, L"Text", 0, L"string", L"SampleControl"},
-        {0x1100001, 1, L"ImagePath", 0, L"resfile", kDefaultImage},
-    };
-    CallSlot<void>(description, SelectComponent, 0x01F00000u);
-    ASSERT_EQ(CallSlot<int>(description, GetItemCount), 5);
-    for (unsigned i = 0; i < 5; ++i) {
-        const auto* item = CallSlot<const BYTE*>(description, GetItem, i);
-        ASSERT_NE(item, nullptr);
-        const Item& row = expected[i];
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item), 1184u) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 4), row.id) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 8), row.valueType) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 12), row.name) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 140), row.kind) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 144), row.typeName) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 664), row.defaultText) << i;
-    }
-    CallSlot<void>(description, ClearSelection);
+    kvltest::ExpectRawDescription(module, 0x01F00000u, L"SampleControl", L"\u81EA\u5B9A\u4E49\u63A7\u4EF6",
+                                  {
+                                      {0x101A02, 1, L"SampleCaption", 0, L"string", L""},
+                                      {0x40002A, 1, L"OnTest", 1, L"string", L""},
+                                      {0x101A02, 18, L"Test_LID", 3, L"LocalizationID", L""},
+                                      {0x1100000, 1, L"Text", 0, L"string", L"SampleControl"},
+                                      {0x1100001, 1, L"ImagePath", 0, L"resfile", kDefaultImage},
+                                  });
     FreeLibrary(module);
 }
