@@ -11,6 +11,7 @@
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
 #include "host/ui/LayerHost.h"
+#include "tests/support/BitmapFile.h"
 #include "tests/support/CallLogTools.h"
 #include "tests/support/DescriptionCheck.h"
 #include "tests/support/FactoryExport.h"
@@ -21,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -90,33 +90,10 @@ void RegisterOnce()
     (void)registered;
 }
 
-// A 24-bit picture of width x height in the temporary folder; answers its path.
+// A 24-bit grey picture of width x height in the temporary folder.
 std::wstring WriteBitmap(const wchar_t* name, int width, int height)
 {
-    wchar_t folder[MAX_PATH] = L"";
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring path = std::wstring(folder) + name;
-    const int stride = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-    std::vector<BYTE> pixels(static_cast<size_t>(stride * height), 0x80);
-    FILE* out = _wfopen(path.c_str(), L"wb");
-    EXPECT_NE(out, nullptr);
-    if (out) {
-        fwrite(&file, sizeof file, 1, out);
-        fwrite(&info, sizeof info, 1, out);
-        fwrite(pixels.data(), 1, pixels.size(), out);
-        fclose(out);
-    }
-    return path;
+    return kvltest::WriteBitmap(name, width, height, RGB(0x80, 0x80, 0x80));
 }
 
 class SampleTest : public ::testing::Test {
