@@ -2,15 +2,13 @@
 
 #include "host/factory/KavFactControl.h"
 #include "host/log/CallLog.h"
+#include "tests/support/ControlModule.h"
 #include "tests/support/FactoryExport.h"
 #include "tests/support/PublishedServices.h"
 
 namespace kvltest {
 
 namespace {
-
-using SetFactoryHandleFn = HMODULE (*)(HMODULE);
-using SetDllSafeFn = int (*)(int);
 
 constexpr unsigned kContainer = 345;
 
@@ -76,15 +74,7 @@ ModuleHostTest::ModuleHostTest(int width, int height) : host(width, height), ser
     services.Logger().Clear();
     services.Dispatcher().Clear();
     EXPECT_TRUE(host.LoadControlModule(L"KVLCustom.dll"));
-    HMODULE library = host.ControlModule();
-    auto setFactory = reinterpret_cast<SetFactoryHandleFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "SetFactoryHandle")));
-    auto setSafe = reinterpret_cast<SetDllSafeFn>(reinterpret_cast<void*>(GetProcAddress(library, "KavioSetDllSafe")));
-    EXPECT_TRUE(setFactory && setSafe);
-    if (setFactory && setSafe) {
-        setFactory(FactoryModule());
-        setSafe(1);
-    }
+    EXPECT_TRUE(HandOverFactory(host.ControlModule(), FactoryModule()));
     window = Make(kContainer, L"Window", RECT{0, 0, width, height}, {}, 0);
     EXPECT_GT(window, 0);
     lib->AddUIEventListener(window, &events);
