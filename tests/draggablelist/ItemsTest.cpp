@@ -237,11 +237,7 @@ TEST_F(ItemsTest, BadIndicesAndPathsAreRefused)
 // A list the host never received: every item operation refuses.
 TEST_F(ItemsTest, WithoutAHostNothingIsBuilt)
 {
-    using CreateFn = Kavio::IComponent* (*)(int, unsigned);
-    auto create = reinterpret_cast<CreateFn>(
-        reinterpret_cast<void*>(GetProcAddress(host.ControlModule(), "CreateComponent")));
-    ASSERT_NE(create, nullptr);
-    Kavio::IComponent* component = create(static_cast<int>(kDraggableList), 0);
+    Kavio::IComponent* component = NewUnhosted(kDraggableList);
     ASSERT_NE(component, nullptr);
     list = static_cast<Kavio::IControl*>(component);
     Call<void>(kSetItemCount, 3u);

@@ -10,6 +10,8 @@ namespace kvltest {
 
 namespace {
 
+using CreateComponentFn = Kavio::IComponent* (*)(int, unsigned);
+
 constexpr unsigned kContainer = 345;
 
 // Stays loaded: the library keeps its factory pointer.
@@ -154,6 +156,14 @@ void ModuleHostTest::CursorAt(int handle, int x, int y)
     POINT point = {x, y};
     host.Tree()->MapPoint(handle, -1, &point);
     host.SetCursorPos(point);
+}
+
+Kavio::IComponent* ModuleHostTest::NewUnhosted(unsigned type)
+{
+    auto create = reinterpret_cast<CreateComponentFn>(
+        reinterpret_cast<void*>(GetProcAddress(host.ControlModule(), "CreateComponent")));
+    EXPECT_NE(create, nullptr);
+    return create ? create(static_cast<int>(type), 0) : nullptr;
 }
 
 } // namespace kvltest

@@ -74,6 +74,9 @@ protected:
     std::vector<std::string> TakeScripts();
     // The host's cursor at (x, y) of `handle`.
     void CursorAt(int handle, int x, int y);
+    // A component of `type` from the library's CreateComponent export, never
+    // handed to the host; null when refused. The caller releases it.
+    Kavio::IComponent* NewUnhosted(unsigned type);
 
     KavioHost::Host host;
     Kavio::IUILib* lib = host.UILib();
