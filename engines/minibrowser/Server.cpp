@@ -1,5 +1,6 @@
 #include "engines/minibrowser/Server.h"
 
+#include "engines/common/Fenced.h"
 #include "engines/minibrowser/DelegateCall.h"
 #include "engines/minibrowser/Engine.h"
 #include "host/log/CallLog.h"
@@ -47,15 +48,7 @@ std::wstring RectText(const RECT* rect)
     return text;
 }
 
-template <class Body, class Result>
-Result Fenced(Body body, Result failure)
-{
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
+using StandIn::Fenced;
 
 } // namespace
 

@@ -5,6 +5,7 @@
 #include "engines/blink/client/BlinkEngine.h"
 #include "engines/blink/client/EngineState.h"
 #include "engines/blink/client/Page.h"
+#include "engines/common/Fenced.h"
 #include "host/log/CallLog.h"
 
 #include <cwchar>
@@ -26,15 +27,7 @@ int CopyText(const std::wstring& text, wchar_t* out, int size)
     return length;
 }
 
-template <class Body, class Result>
-Result Fenced(Body body, Result failure)
-{
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
+using StandIn::Fenced;
 
 std::wstring GuidText(REFCLSID id)
 {
