@@ -6,6 +6,7 @@
 #include "engines/blink/client/EngineState.h"
 #include "engines/blink/client/Page.h"
 #include "engines/common/Fenced.h"
+#include "engines/common/TextExport.h"
 #include "host/log/CallLog.h"
 
 #include <cwchar>
@@ -17,16 +18,7 @@ namespace {
 
 const wchar_t kName[] = L"ZrClient";
 
-int CopyText(const std::wstring& text, wchar_t* out, int size)
-{
-    const int length = static_cast<int>(text.size());
-    if (out && size > length) {
-        wmemcpy(out, text.data(), text.size());
-        out[length] = L'\0';
-    }
-    return length;
-}
-
+using StandIn::CopyText;
 using StandIn::Fenced;
 
 std::wstring GuidText(REFCLSID id)
