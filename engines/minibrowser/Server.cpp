@@ -1,6 +1,7 @@
 #include "engines/minibrowser/Server.h"
 
 #include "engines/common/Fenced.h"
+#include "engines/common/MessagePump.h"
 #include "engines/minibrowser/DelegateCall.h"
 #include "engines/minibrowser/Engine.h"
 #include "host/log/CallLog.h"
@@ -299,15 +300,8 @@ bool Server::RunUntilIdle(DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
     for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return false;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        if (!StandIn::DispatchWaitingMessages())
+            return false;
         Drain();
         const bool pending = HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE)) != 0;
         if (m_notices.empty() && !pending && PagesIdle())
