@@ -17,6 +17,8 @@
 // http://pages.kavio.test/demo/ a page for the demo).
 #pragma once
 
+#include "engines/common/StandInModule.h"
+
 #include <windows.h>
 
 #include <string>
@@ -127,14 +129,8 @@ int ZrLiveBrowsers();
 
 // Finds the exports in zrclient.dll, loaded before the object is made;
 // every member is null when the module is not loaded.
-struct ZrStandIn {
-    HMODULE module = GetModuleHandleW(L"zrclient.dll");
-
-    template <class Proc>
-    Proc Find(const char* name) const
-    {
-        return module ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-    }
+struct ZrStandIn : StandInModule {
+    ZrStandIn() : StandInModule(L"zrclient.dll") {}
 
 #define ZR_STAND_IN_EXPORT(name) decltype(&Zr##name) name = Find<decltype(&Zr##name)>("Zr" #name)
     ZR_STAND_IN_EXPORT(Reset);
@@ -196,18 +192,5 @@ struct ZrStandIn {
             return proc ? proc(out, size) : -1;
         });
         return length < 0 ? L"<error: " + text + L">" : text;
-    }
-
-private:
-    template <class Read>
-    static std::wstring Text(Read read)
-    {
-        const int length = read(nullptr, 0);
-        if (length < 0)
-            return std::wstring();
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        read(&text[0], length + 1);
-        text.resize(static_cast<size_t>(length));
-        return text;
     }
 };

@@ -1,24 +1,12 @@
 // The exports of minibrowser_shell.dll: the server's one (GetMiniBrowserServer)
 // and the test-facing ones of StandInControl.h. No exception leaves any of them.
+#include "engines/common/Fenced.h"
 #include "engines/minibrowser/StandInControl.h"
 #include "engines/minibrowser/Server.h"
 
 using MbShell::Browser;
 using MbShell::TheServer;
-
-namespace {
-
-template <class Body, class Result>
-Result Fenced(Body body, Result failure)
-{
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
-
-} // namespace
+using StandIn::Fenced;
 
 extern "C" {
 

@@ -1,5 +1,7 @@
 #include "engines/minibrowser/Server.h"
 
+#include "engines/common/Fenced.h"
+#include "engines/common/MessagePump.h"
 #include "engines/minibrowser/DelegateCall.h"
 #include "engines/minibrowser/Engine.h"
 #include "host/log/CallLog.h"
@@ -47,15 +49,7 @@ std::wstring RectText(const RECT* rect)
     return text;
 }
 
-template <class Body, class Result>
-Result Fenced(Body body, Result failure)
-{
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
+using StandIn::Fenced;
 
 } // namespace
 
@@ -306,15 +300,8 @@ bool Server::RunUntilIdle(DWORD timeoutMs)
 {
     const DWORD start = GetTickCount();
     for (;;) {
-        MSG msg;
-        while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-            if (msg.message == WM_QUIT) {
-                PostQuitMessage(static_cast<int>(msg.wParam));
-                return false;
-            }
-            TranslateMessage(&msg);
-            DispatchMessageW(&msg);
-        }
+        if (!StandIn::DispatchWaitingMessages())
+            return false;
         Drain();
         const bool pending = HIWORD(GetQueueStatus(QS_POSTMESSAGE | QS_SENDMESSAGE)) != 0;
         if (m_notices.empty() && !pending && PagesIdle())

@@ -30,6 +30,8 @@
 // (OnBrowserDestroyed). A window destroyed by anyone else reports the same.
 #pragma once
 
+#include "engines/common/StandInModule.h"
+
 #include <windows.h>
 
 extern "C" {
@@ -92,14 +94,8 @@ int MbShowMainWindow(int browser, int value);
 
 // Finds the exports in minibrowser_shell.dll, loaded before the object is
 // made; every member is null when the module is not loaded.
-struct MbStandIn {
-    HMODULE module = GetModuleHandleW(L"minibrowser_shell.dll");
-
-    template <class Proc>
-    Proc Find(const char* name) const
-    {
-        return module ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-    }
+struct MbStandIn : StandInModule {
+    MbStandIn() : StandInModule(L"minibrowser_shell.dll") {}
 
 #define MB_STAND_IN_EXPORT(name) decltype(&Mb##name) name = Find<decltype(&Mb##name)>("Mb" #name)
     MB_STAND_IN_EXPORT(Reset);

@@ -135,16 +135,8 @@ void RenderProcess::Stop()
             PostMessageW(m_window, WM_CLOSE, 0, 0);
         if (WaitServingSentMessages(1, &m_process, kStopTimeoutMs) != WAIT_OBJECT_0)
             TerminateProcess(m_process, 1);
-        CloseHandle(m_process);
-        m_process = nullptr;
     }
-    if (m_inProcess && m_window && IsWindow(m_window))
-        DestroyWindow(m_window);
-    m_window = nullptr;
-    m_processId = 0;
-    m_inProcess = false;
-    m_crashedInProcess = false;
-    m_crashCode = 0;
+    Forget();
 }
 
 void RenderProcess::Crash(DWORD exitCode)
@@ -165,6 +157,12 @@ DWORD RenderProcess::Reap()
         WaitForSingleObject(m_process, INFINITE);
         GetExitCodeProcess(m_process, &code);
     }
+    Forget();
+    return code;
+}
+
+void RenderProcess::Forget()
+{
     if (m_wait) {
         UnregisterWaitEx(m_wait, INVALID_HANDLE_VALUE);
         m_wait = nullptr;
@@ -180,7 +178,6 @@ DWORD RenderProcess::Reap()
     m_inProcess = false;
     m_crashedInProcess = false;
     m_crashCode = 0;
-    return code;
 }
 
 bool RenderProcess::EndPending() const

@@ -47,6 +47,9 @@ public:
 
 private:
     static void CALLBACK OnEnded(void* page, BOOLEAN timedOut);
+    // Stops waiting for the end, closes the process's handle, destroys the
+    // in-process window: nothing is left running.
+    void Forget();
 
     HWND m_page = nullptr;
     HWND m_window = nullptr;

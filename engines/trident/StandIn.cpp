@@ -1,6 +1,7 @@
 // The test-facing exports of TridentStandIn.h.
 #include "engines/trident/TridentStandIn.h"
 
+#include "engines/common/TextExport.h"
 #include "engines/trident/Browser.h"
 #include "engines/trident/Engine.h"
 #include "engines/trident/Fence.h"
@@ -10,6 +11,7 @@
 
 #include <cwchar>
 
+using StandIn::CopyText;
 using ZRTrident::Browser;
 using ZRTrident::Engine;
 using ZRTrident::Fenced;
@@ -27,16 +29,6 @@ ZRTrident::Document* DocumentAt(int browser, const wchar_t* path)
     Browser* found = Find(browser);
     Frame* frame = found && !found->Closed() ? found->FindFrame(path ? path : L"") : nullptr;
     return frame ? frame->document.get() : nullptr;
-}
-
-int CopyText(const std::wstring& text, wchar_t* out, int size)
-{
-    const int length = static_cast<int>(text.size());
-    if (out && size > length) {
-        wmemcpy(out, text.data(), text.size());
-        out[length] = L'\0';
-    }
-    return length;
 }
 
 } // namespace

@@ -38,6 +38,8 @@
 // (KavioHost::UnexpectedCallCount), which fail the test.
 #pragma once
 
+#include "engines/common/StandInModule.h"
+
 #include <windows.h>
 
 #include <string>
@@ -145,14 +147,8 @@ void TridentShutdown();
 
 // Finds the exports in ZRTrident3.dll, loaded before the object is made;
 // every member is null when the module is not loaded.
-struct TridentStandIn {
-    HMODULE module = GetModuleHandleW(L"ZRTrident3.dll");
-
-    template <class Proc>
-    Proc Find(const char* name) const
-    {
-        return module ? reinterpret_cast<Proc>(reinterpret_cast<void*>(GetProcAddress(module, name))) : nullptr;
-    }
+struct TridentStandIn : StandInModule {
+    TridentStandIn() : StandInModule(L"ZRTrident3.dll") {}
 
 #define TRIDENT_STAND_IN_EXPORT(name) decltype(&Trident##name) name = Find<decltype(&Trident##name)>("Trident" #name)
     TRIDENT_STAND_IN_EXPORT(Reset);
@@ -222,18 +218,5 @@ struct TridentStandIn {
         auto last = Find<decltype(&TridentLastEvaluation)>("TridentLastEvaluation");
         const std::wstring text = Text([&](wchar_t* out, int size) { return last ? last(out, size) : -1; });
         return length < 0 ? L"<error: " + text + L">" : text;
-    }
-
-private:
-    template <class Read>
-    static std::wstring Text(Read read)
-    {
-        const int length = read(nullptr, 0);
-        if (length < 0)
-            return std::wstring();
-        std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        read(&text[0], length + 1);
-        text.resize(static_cast<size_t>(length));
-        return text;
     }
 };

@@ -294,6 +294,30 @@ bool Matches(const std::wstring& pattern, const std::wstring& text)
     return ::testing::AssertionSuccess();
 }
 
+std::vector<std::string> QosReports()
+{
+    std::vector<std::string> reports;
+    for (const KavioHost::ScriptCall& call : kvltest::PublishedServices().Dispatcher().Calls()) {
+        if (call.function == "base_utility.lua_qos_str" && !call.arguments.empty())
+            reports.push_back(call.arguments[0].text);
+    }
+    return reports;
+}
+
+std::vector<int> IntValues(const std::string& report)
+{
+    std::vector<int> values;
+    size_t at = report.find("\"int_val\":[");
+    if (at == std::string::npos)
+        return values;
+    for (at += 11; at < report.size() && report[at] != ']';) {
+        size_t used = 0;
+        values.push_back(std::stoi(report.substr(at), &used));
+        at += used + (report[at + used] == ',' ? 1 : 0);
+    }
+    return values;
+}
+
 std::wstring EngineFolder()
 {
     wchar_t name[64] = L"ZRBlink";

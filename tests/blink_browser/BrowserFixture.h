@@ -176,6 +176,11 @@ bool Matches(const std::wstring& pattern, const std::wstring& text);
 // Each text matches the pattern at its place, and the counts are equal.
 ::testing::AssertionResult AllMatch(const std::vector<std::wstring>& patterns, const std::vector<std::wstring>& texts);
 
+// The launch reports' JSON texts, from the script calls so far.
+std::vector<std::string> QosReports();
+// The integers of a launch report, in its order.
+std::vector<int> IntValues(const std::string& report);
+
 // The folder the control loads its engine from: "ZRBlink" beside the program,
 // or the folder the environment variable KVL_TEST_ENGINE_FOLDER names there.
 std::wstring EngineFolder();

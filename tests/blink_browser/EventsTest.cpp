@@ -13,6 +13,8 @@ using blinktest::AllMatch;
 using blinktest::Browser;
 using blinktest::BrowserOptions;
 using blinktest::BrowserTest;
+using blinktest::IntValues;
+using blinktest::QosReports;
 using Calls = std::vector<std::wstring>;
 
 namespace {
@@ -33,35 +35,6 @@ std::vector<std::string> ScriptCalls(const std::string& function)
         calls.push_back(text);
     }
     return calls;
-}
-
-// The launch reports' JSON texts.
-std::vector<std::string> QosReports()
-{
-    std::vector<std::string> reports;
-    for (const KavioHost::ScriptCall& call : kvltest::PublishedServices().Dispatcher().Calls()) {
-        if (call.function == "base_utility.lua_qos_str" && !call.arguments.empty())
-            reports.push_back(call.arguments[0].text);
-    }
-    return reports;
-}
-
-// The 13 integers of a launch report.
-std::vector<int> IntValues(const std::string& report)
-{
-    std::vector<int> values;
-    size_t at = report.find("\"int_val\":[");
-    if (at == std::string::npos)
-        return values;
-    at += 11;
-    while (at < report.size() && report[at] != ']') {
-        size_t used = 0;
-        values.push_back(std::stoi(report.substr(at), &used));
-        at += used;
-        if (report[at] == ',')
-            ++at;
-    }
-    return values;
 }
 
 // Binds script functions "on_<code>" to the codes in the first bag.

@@ -15,36 +15,13 @@ using blinktest::AllMatch;
 using blinktest::Browser;
 using blinktest::BrowserOptions;
 using blinktest::BrowserTest;
+using blinktest::IntValues;
+using blinktest::QosReports;
 using Calls = std::vector<std::wstring>;
 
 namespace {
 
 const wchar_t kPage[] = L"<title>A</title>";
-
-std::vector<std::string> QosReports()
-{
-    std::vector<std::string> reports;
-    for (const KavioHost::ScriptCall& call : kvltest::PublishedServices().Dispatcher().Calls()) {
-        if (call.function == "base_utility.lua_qos_str" && !call.arguments.empty())
-            reports.push_back(call.arguments[0].text);
-    }
-    return reports;
-}
-
-// The integers of a launch report, in its order.
-std::vector<int> IntValues(const std::string& report)
-{
-    std::vector<int> values;
-    size_t at = report.find("\"int_val\":[");
-    if (at == std::string::npos)
-        return values;
-    for (at += 11; at < report.size() && report[at] != ']';) {
-        size_t used = 0;
-        values.push_back(std::stoi(report.substr(at), &used));
-        at += used + (report[at + used] == ',' ? 1 : 0);
-    }
-    return values;
-}
 
 // Every switch the page host was given, in order.
 Calls SwitchesOf(const Calls& pageHostCalls)

@@ -5,6 +5,7 @@
 #include "host/factory/KavFactControl.h"
 #include "host/log/CallLog.h"
 #include "host/ui/HostBag.h"
+#include "tests/support/DescriptionCheck.h"
 #include "tests/support/FactoryExport.h"
 #include "tests/support/PublishedServices.h"
 #include "tests/support/SlotCall.h"
@@ -13,7 +14,6 @@
 #include <kavio/SelfDescription.h>
 
 #include <algorithm>
-#include <cstdio>
 
 namespace kvltest {
 
@@ -73,56 +73,10 @@ std::vector<DescribedItem> DescribedItems(unsigned componentId)
 
 std::vector<DescribedItem> WindowPropertyRows()
 {
-    return {
-        {0x100010, 7, L"Background", 0, L"imageset", L"COLOR:0xc0c0c0;"},
-        {0x10010B, 5, L"LayeredWindow", 0, L"bool", L"false"},
-        {0x100108, 1, L"RegionSet", 0, L"string", L""},
-        {0x100015, 15, L"TransColor", 0, L"color", L""},
-        {0x100100, 5, L"SizeBox", 0, L"bool", L"false"},
-        {0x10011F, 5, L"EnableMaxiForSizeBox", 0, L"bool", L"true"},
-        {0x10010D, 5, L"TaskMenu", 0, L"bool", L"false"},
-        {0x100101, 5, L"AlwaysOnTop", 0, L"bool", L"false"},
-        {0x10011B, 5, L"AlwaysOnBottom", 0, L"bool", L"false"},
-        {0x100103, 0, L"CaptionHeight", 0, L"int", L"0"},
-        {0x101A02, 1, L"Caption", 0, L"string", L""},
-        {0x100109, 1, L"Icon", 0, L"resfile", L""},
-    };
-}
-
-std::wstring WriteBitmap(const wchar_t* name, int width, int height, COLORREF color)
-{
-    wchar_t folder[MAX_PATH] = L"";
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring path = std::wstring(folder) + name;
-    const int stride = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-    std::vector<BYTE> pixels(static_cast<size_t>(stride * height), 0);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            BYTE* pixel = &pixels[static_cast<size_t>(y * stride + x * 3)];
-            pixel[0] = GetBValue(color);
-            pixel[1] = GetGValue(color);
-            pixel[2] = GetRValue(color);
-        }
-    }
-    FILE* out = _wfopen(path.c_str(), L"wb");
-    EXPECT_NE(out, nullptr);
-    if (out) {
-        fwrite(&file, sizeof file, 1, out);
-        fwrite(&info, sizeof info, 1, out);
-        fwrite(pixels.data(), 1, pixels.size(), out);
-        fclose(out);
-    }
-    return path;
+    std::vector<DescribedItem> rows;
+    for (const DescribedRow& row : kWindowPropertyRows)
+        rows.push_back({row.id, row.valueType, row.name, row.kind, row.typeName, row.defaultText});
+    return rows;
 }
 
 ControlFixture::ControlFixture() : services(PublishedServices())

@@ -8,6 +8,7 @@
 
 #include "host/services/HostServices.h"
 #include "host/ui/Host.h"
+#include "tests/support/BitmapFile.h"
 
 #include <kavio/VariableParam.h>
 
@@ -62,9 +63,6 @@ std::vector<DescribedItem> DescribedItems(unsigned componentId);
 std::vector<DescribedItem> WindowPropertyRows();
 
 using kvltest::SameRect;
-
-// A 24-bit picture of one colour in the temporary folder; answers its path.
-std::wstring WriteBitmap(const wchar_t* name, int width, int height, COLORREF color);
 
 class ControlFixture : public ::testing::Test {
 protected:

@@ -3,25 +3,12 @@
 // described names.
 #include "tests/draggablelist/ListFixture.h"
 
-#include <kavio/SelfDescription.h>
-
 namespace dltest {
 
 namespace {
 
-using GetSelfDescriptionFn = Kavio::ISelfDescription* (*)();
-
-struct Row {
-    unsigned id;
-    unsigned valueType;
-    const wchar_t* name;
-    unsigned kind;
-    const wchar_t* typeName;
-    const wchar_t* defaultText;
-};
-
 // The table, in its order: eleven properties, then the five events.
-const Row kDescription[] = {
+const std::vector<kvltest::DescribedRow> kDescription = {
     {0x1100300, 1, L"ItemLayoutPath", 0, L"string", L""},
     {0x1100301, 2, L"ItemCount", 0, L"int", L"0"},
     {0x1100302, 1, L"DragMaskBG", 0, L"imageset", L"0"},
@@ -46,35 +33,7 @@ using DescriptionTest = ListTest;
 
 TEST_F(DescriptionTest, DescribesItselfExactlyAsItsTable)
 {
-    auto describe = reinterpret_cast<GetSelfDescriptionFn>(
-        reinterpret_cast<void*>(GetProcAddress(host.ControlModule(), "GetSelfDescription")));
-    ASSERT_NE(describe, nullptr);
-    Kavio::ISelfDescription* description = describe();
-    ASSERT_NE(description, nullptr);
-    const Kavio::ComponentDescRecord* component = nullptr;
-    for (int i = 0; i < description->GetComponentCount(); ++i) {
-        const Kavio::ComponentDescRecord* record = description->GetComponent(static_cast<unsigned>(i));
-        if (record && record->componentId == kDraggableList)
-            component = record;
-    }
-    ASSERT_NE(component, nullptr);
-    EXPECT_STREQ(component->name, L"DraggableList");
-    EXPECT_STREQ(component->category, L"自定义控件");
-
-    description->SelectComponent(kDraggableList);
-    ASSERT_EQ(description->GetItemCount(), static_cast<int>(std::size(kDescription)));
-    for (unsigned i = 0; i < std::size(kDescription); ++i) {
-        const Row& row = kDescription[i];
-        const Kavio::ItemDescRecord* item = description->GetItem(i);
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->id, row.id) << i;
-        EXPECT_EQ(item->valueType, row.valueType) << i;
-        EXPECT_STREQ(item->name, row.name) << i;
-        EXPECT_EQ(item->kind, row.kind) << i;
-        EXPECT_STREQ(item->typeName, row.typeName) << i;
-        EXPECT_STREQ(item->defaultText, row.defaultText) << i;
-    }
-    description->ClearSelection();
+    kvltest::ExpectDescription(host.ControlModule(), kDraggableList, L"DraggableList", L"自定义控件", kDescription);
 }
 
 TEST_F(DescriptionTest, AnswersAsTheDraggableList)

@@ -18,7 +18,7 @@ protected:
         Call<void>(kSetItemCount, count);
         ids = Ids();
         ASSERT_EQ(ids.size(), count);
-        events.heard.clear();
+        listEvents.heard.clear();
         TakeScripts();
     }
     void Press(int y) { Send(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(20, y)); }
@@ -75,9 +75,9 @@ TEST_F(DraggingTest, ADragStartsAfterMoreThanFourPixels)
         EXPECT_EQ(Shown(Mask()), row.drags) << row.dy;
         const std::vector<int> expected =
             row.drags ? std::vector<int>{Kavio::UIEVENT_DL_DRAG_START} : std::vector<int>{};
-        EXPECT_EQ(events.Types(), expected) << row.dy;
+        EXPECT_EQ(listEvents.Types(), expected) << row.dy;
         if (row.drags) {
-            EXPECT_EQ(events.heard[0].index, 1);
+            EXPECT_EQ(listEvents.heard[0].index, 1);
         }
         Release(45 + row.dy);
         EXPECT_EQ(Capture(), 0);
@@ -105,7 +105,7 @@ TEST_F(DraggingTest, TheReleaseMovesTheItemToTheGap)
         EXPECT_TRUE(SameRect(RectOf(Ids()[static_cast<size_t>(i)]), RECT{0, 30 * i, 200, 30 * i + 30})) << i;
     EXPECT_FALSE(Shown(Mask()));
     EXPECT_EQ(Capture(), 0);
-    EXPECT_EQ(events.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_ORDER_CHANGE,
+    EXPECT_EQ(listEvents.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_ORDER_CHANGE,
                                                 Kavio::UIEVENT_DL_DRAG_END}));
     EXPECT_EQ(TakeScripts(), (std::vector<std::string>{OrderChange(true)}));
 }
@@ -117,7 +117,7 @@ TEST_F(DraggingTest, ReleasingOverTheSourceOnlyPutsItBack)
     Release(52);
     EXPECT_EQ(Ids(), ids);
     EXPECT_TRUE(SameRect(RectOf(ids[1]), RECT{0, 30, 200, 60}));
-    EXPECT_EQ(events.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_DRAG_END}));
+    EXPECT_EQ(listEvents.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_DRAG_END}));
     EXPECT_TRUE(TakeScripts().empty());
 }
 
@@ -152,7 +152,7 @@ TEST_F(DraggingTest, ARefusedMoveStillPutsTheItemBack)
     for (int i = 0; i < 3; ++i)
         EXPECT_TRUE(SameRect(RectOf(ids[static_cast<size_t>(i)]), RECT{0, 30 * i, 200, 30 * i + 30})) << i;
     EXPECT_FALSE(Shown(Mask()));
-    EXPECT_EQ(events.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_DRAG_END}));
+    EXPECT_EQ(listEvents.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_DRAG_END}));
 }
 
 // Losing the capture to another window ends the drag as a release does;
@@ -242,13 +242,13 @@ TEST_F(DraggingTest, ChangesDuringADragEndItCleanly)
     for (const Row& row : rows) {
         MakeFilled(3);
         Drag(0, 75);
-        events.heard.clear();
+        listEvents.heard.clear();
         row.change();
         EXPECT_FALSE(Call<bool>(kIsDragging)) << row.what;
         EXPECT_FALSE(Shown(Mask())) << row.what;
         EXPECT_EQ(Capture(), 0) << row.what;
-        ASSERT_FALSE(events.heard.empty()) << row.what;
-        EXPECT_EQ(events.heard[0].type, Kavio::UIEVENT_DL_DRAG_END) << row.what;
+        ASSERT_FALSE(listEvents.heard.empty()) << row.what;
+        EXPECT_EQ(listEvents.heard[0].type, Kavio::UIEVENT_DL_DRAG_END) << row.what;
         EXPECT_EQ(TakeScripts(), row.orderChange ? std::vector<std::string>{OrderChange(false)}
                                                  : std::vector<std::string>{})
             << row.what;
@@ -261,11 +261,11 @@ TEST_F(DraggingTest, ChangesDuringADragEndItCleanly)
             EXPECT_TRUE(SameRect(RectOf(now[i]), RECT{0, 30 * static_cast<int>(i), 200, 30 * static_cast<int>(i) + 30}))
                 << row.what << " " << i;
         }
-        events.heard.clear();
+        listEvents.heard.clear();
         MoveTo(80);
         Release(80);
         EXPECT_EQ(Ids(), now) << row.what << ": the release moves nothing";
-        EXPECT_TRUE(events.heard.empty()) << row.what;
+        EXPECT_TRUE(listEvents.heard.empty()) << row.what;
         lib->DestroyChild(handle);
     }
 }
@@ -287,7 +287,7 @@ TEST_F(DraggingTest, DisablingTheDragScopeEndsTheDrag)
     EXPECT_FALSE(Call<bool>(kIsDragging));
     EXPECT_FALSE(Shown(Mask()));
     EXPECT_TRUE(SameRect(RectOf(ids[0]), RECT{0, 0, 200, 30}));
-    EXPECT_EQ(events.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_DRAG_END}));
+    EXPECT_EQ(listEvents.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_DRAG_END}));
     EXPECT_EQ(Ids(), ids);
 }
 
@@ -325,10 +325,10 @@ TEST_F(DraggingTest, InAutoSizeModeTheParentHearsWhereTheItemIs)
     Drag(0, 100);
     EXPECT_TRUE(SameRect(RectOf(ids[0]), RECT{0, 85, 200, 115})) << "not kept inside the list";
     EXPECT_EQ(host.Clock().ListenerCount(), 0);
-    ASSERT_EQ(events.heard.size(), 2u);
-    EXPECT_EQ(events.heard[1].type, Kavio::UIEVENT_DL_AUTO_SCROLL);
-    EXPECT_EQ(events.heard[1].index, 95);
-    EXPECT_EQ(events.heard[1].bottom, 125);
+    ASSERT_EQ(listEvents.heard.size(), 2u);
+    EXPECT_EQ(listEvents.heard[1].type, Kavio::UIEVENT_DL_AUTO_SCROLL);
+    EXPECT_EQ(listEvents.heard[1].index, 95);
+    EXPECT_EQ(listEvents.heard[1].bottom, 125);
     Release(100);
     EXPECT_EQ(Ids(), Order({1, 2, 0}));
 }
@@ -383,13 +383,13 @@ TEST_F(DraggingTest, AListenerMayDestroyTheListInTheMiddleOfARelease)
 {
     MakeFilled(3);
     Drag(0, 75);
-    events.onEvent = [&](int source, Kavio::IVariableParam* bag) {
+    listEvents.onEvent = [&](int source, Kavio::IVariableParam* bag) {
         if (source == handle && bag->GetInt(4, 0) == Kavio::UIEVENT_DL_ORDER_CHANGE)
             lib->DestroyChild(handle);
     };
     Release(75);
     EXPECT_EQ(lib->GetControl(handle), nullptr);
-    EXPECT_EQ(events.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_ORDER_CHANGE}));
+    EXPECT_EQ(listEvents.Types(), (std::vector<int>{Kavio::UIEVENT_DL_DRAG_START, Kavio::UIEVENT_DL_ORDER_CHANGE}));
     EXPECT_EQ(Capture(), 0);
 }
 
@@ -399,7 +399,7 @@ TEST_F(DraggingTest, AListenerMayDestroyTheListWhenAChangeEndsItsDrag)
 {
     MakeFilled(3);
     Drag(0, 75);
-    events.onEvent = [&](int source, Kavio::IVariableParam* bag) {
+    listEvents.onEvent = [&](int source, Kavio::IVariableParam* bag) {
         if (source == handle && bag->GetInt(4, 0) == Kavio::UIEVENT_DL_DRAG_END)
             lib->DestroyChild(handle);
     };
@@ -488,12 +488,12 @@ TEST_F(PostedInputTest, AListDestroyedMidDragDropsNothing)
     Post(WM_MOUSEMOVE, MK_LBUTTON, 20, 75);
     ASSERT_TRUE(Call<bool>(kIsDragging));
     ASSERT_EQ(GetCapture(), host.RootWindow());
-    events.heard.clear();
+    listEvents.heard.clear();
     TakeLog();
     lib->DestroyChild(handle);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_TRUE(TakeLog().empty()) << "no move was tried";
-    EXPECT_TRUE(events.heard.empty());
+    EXPECT_TRUE(listEvents.heard.empty());
     EXPECT_TRUE(TakeScripts().empty());
 }
 
@@ -513,7 +513,7 @@ TEST_F(PostedInputTest, AButtonInsideAnItemKeepsItsMouse)
     Post(WM_MOUSEMOVE, MK_LBUTTON, 100, 45);
     Post(WM_LBUTTONUP, 0, 100, 45);
     EXPECT_EQ(Ids(), (std::vector<int>{plain, withButton}));
-    EXPECT_EQ(events.Types().back(), Kavio::UIEVENT_DL_DRAG_END);
+    EXPECT_EQ(listEvents.Types().back(), Kavio::UIEVENT_DL_DRAG_END);
 }
 
 } // namespace dltest

@@ -241,7 +241,7 @@ protected:
         target = GetPropW(m_window, kTargetProperty);
         TakeLog();
         TakeScripts();
-        events.heard.clear();
+        listEvents.heard.clear();
     }
     HRESULT Enter(IDataObject* data, DWORD keys, POINTL pt, DWORD* effect)
     {
@@ -356,7 +356,7 @@ TEST_F(FileDropTest, EnterAndOverTakeTheLeftButtonAloneInsideTheWindow)
     EXPECT_EQ(Enter(&data, MK_LBUTTON, inside, nullptr), S_OK) << "no effect to write";
     EXPECT_EQ(kvltest::CallStdSlot<HRESULT>(target, kDragLeave), S_OK);
     EXPECT_EQ(TakeScripts(), (std::vector<std::string>{Event("on_enter"), Event("on_leave")}));
-    EXPECT_EQ(events.Types().back(), Kavio::UIEVENT_DL_DRAG_LEAVE);
+    EXPECT_EQ(listEvents.Types().back(), Kavio::UIEVENT_DL_DRAG_LEAVE);
 }
 
 // Drop: the first file's path at its full length reaches the script, the
@@ -416,7 +416,7 @@ TEST_F(FileDropTest, ADropHandsTheFirstPathToTheScriptAndOnlyCopies)
     EXPECT_EQ(effect, static_cast<DWORD>(DROPEFFECT_NONE));
     EXPECT_EQ(TakeScripts(), (std::vector<std::string>{Event("on_drop")}));
     EXPECT_EQ(TakeLog(), (std::vector<std::wstring>{L"0 [CDraggableList] DragDrop, pDataObj=NULL"}));
-    EXPECT_EQ(events.Types().back(), Kavio::UIEVENT_DL_DRAG_DROP);
+    EXPECT_EQ(listEvents.Types().back(), Kavio::UIEVENT_DL_DRAG_DROP);
 }
 
 // A real drag of two files from a source that allows copying and moving:

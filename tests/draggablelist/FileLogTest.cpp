@@ -75,7 +75,7 @@ protected:
 
 TEST_F(FileLogTest, ChildrenTheListCannotMakeAreWrittenToItsFile)
 {
-    events.onEvent = [&](int source, Kavio::IVariableParam* bag) {
+    listEvents.onEvent = [&](int source, Kavio::IVariableParam* bag) {
         wchar_t name[64] = L"";
         host.LayerManager()->GetName(source, name, 64);
         const std::wstring text = name;
@@ -91,7 +91,7 @@ TEST_F(FileLogTest, ChildrenTheListCannotMakeAreWrittenToItsFile)
                                          L"1|" + Prefix() + L"创建DraggableList MaskCtn失败。"}));
 
     // Without its bar and mask the list still works: no wheel, no mask.
-    events.onEvent = nullptr;
+    listEvents.onEvent = nullptr;
     Call<void>(kSetItemCount, 8u);
     Send(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0);
     EXPECT_TRUE(SameRect(RectOf(Ids()[0]), RECT{0, 0, 200, 30}));

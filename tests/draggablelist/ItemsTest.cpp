@@ -38,16 +38,16 @@ TEST_F(ItemsTest, SetItemCountStacksStandardItemsAndTellsOfTheNewOrder)
         EXPECT_EQ(Call<int>(kGetItemIndex, ids[i]), i);
     }
     EXPECT_EQ(TakeScripts(), (std::vector<std::string>{OrderChange(handle, false)}));
-    EXPECT_EQ(events.Types(), (std::vector<int>{Kavio::UIEVENT_DL_ORDER_CHANGE}));
+    EXPECT_EQ(listEvents.Types(), (std::vector<int>{Kavio::UIEVENT_DL_ORDER_CHANGE}));
 
     // The same count again, with no foreign item: nothing but the message.
     TakeLog();
-    events.heard.clear();
+    listEvents.heard.clear();
     Call<void>(kSetItemCount, 3u);
     EXPECT_EQ(Ids(), ids);
     EXPECT_EQ(TakeLog(), (std::vector<std::wstring>{L"2 [CDraggableList] SetItemCount Cnt=3, Cnt not Change."}));
     EXPECT_TRUE(TakeScripts().empty());
-    EXPECT_TRUE(events.heard.empty());
+    EXPECT_TRUE(listEvents.heard.empty());
 }
 
 TEST_F(ItemsTest, AnItemCountInTheFirstBagBuildsTheItemsAtOnce)
@@ -61,7 +61,7 @@ TEST_F(ItemsTest, AFailedItemIsSkipped)
 {
     ASSERT_GT(MakeList(), 0);
     int made = 0;
-    events.onEvent = [&](int source, Kavio::IVariableParam* bag) {
+    listEvents.onEvent = [&](int source, Kavio::IVariableParam* bag) {
         wchar_t name[32] = L"";
         host.LayerManager()->GetName(source, name, 32);
         if (bag->GetInt(4, 0) == 0x300010 && bag->GetInt(0, 0) == WM_CREATE && std::wstring(name) == L"Item"
@@ -75,7 +75,7 @@ TEST_F(ItemsTest, AFailedItemIsSkipped)
 
     // Inserting from a layout that cannot be built answers 0, refreshes,
     // and tells nobody of an order change.
-    events.onEvent = nullptr;
+    listEvents.onEvent = nullptr;
     EXPECT_EQ(Call<int>(kInsertItem, 0u, kBroken), 0);
     EXPECT_EQ(Ids().size(), 2u);
     EXPECT_TRUE(TakeScripts().empty());
@@ -237,11 +237,7 @@ TEST_F(ItemsTest, BadIndicesAndPathsAreRefused)
 // A list the host never received: every item operation refuses.
 TEST_F(ItemsTest, WithoutAHostNothingIsBuilt)
 {
-    using CreateFn = Kavio::IComponent* (*)(int, unsigned);
-    auto create = reinterpret_cast<CreateFn>(
-        reinterpret_cast<void*>(GetProcAddress(host.ControlModule(), "CreateComponent")));
-    ASSERT_NE(create, nullptr);
-    Kavio::IComponent* component = create(static_cast<int>(kDraggableList), 0);
+    Kavio::IComponent* component = NewUnhosted(kDraggableList);
     ASSERT_NE(component, nullptr);
     list = static_cast<Kavio::IControl*>(component);
     Call<void>(kSetItemCount, 3u);

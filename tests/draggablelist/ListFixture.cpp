@@ -1,9 +1,6 @@
 #include "tests/draggablelist/ListFixture.h"
 
-#include "host/factory/KavFactControl.h"
 #include "host/log/CallLog.h"
-#include "tests/support/FactoryExport.h"
-#include "tests/support/PublishedServices.h"
 
 namespace dltest {
 
@@ -14,50 +11,12 @@ const wchar_t kBroken[] = L"draggablelist_layouts/Broken.kvl";
 
 namespace {
 
-using SetFactoryHandleFn = HMODULE (*)(HMODULE);
-using SetDllSafeFn = int (*)(int);
-
-// Stays loaded: the library keeps its factory pointer.
-HMODULE FactoryModule()
-{
-    static const HMODULE module = LoadLibraryW(L"KavFact.dll");
-    return module;
-}
-
 const struct {
     int code;
     const wchar_t* function;
 } kBindings[] = {
     {42, L"on_enter"}, {43, L"on_over"}, {44, L"on_leave"}, {45, L"on_drop"}, {46, L"on_order"},
 };
-
-std::string Describe(const KavioHost::ScriptCall& call)
-{
-    std::string text = call.function + "(";
-    for (size_t i = 0; i < call.arguments.size(); ++i) {
-        const KavioHost::ScriptArgument& argument = call.arguments[i];
-        if (i > 0)
-            text += ",";
-        switch (argument.kind) {
-        case 'o':
-            text += "o";
-            break;
-        case 'i':
-            text += std::to_string(argument.number);
-            break;
-        case 'b':
-            text += argument.number ? "true" : "false";
-            break;
-        case 's':
-            text += "'" + argument.text + "'";
-            break;
-        default:
-            text += "?";
-            break;
-        }
-    }
-    return text + ")";
-}
 
 } // namespace
 
@@ -88,55 +47,32 @@ std::vector<int> ListEvents::Types() const
     return types;
 }
 
-ListTest::ListTest() : services(kvltest::PublishedServices())
+ListTest::ListTest()
 {
-    EXPECT_NE(FactoryModule(), nullptr);
-    if (auto reset = kvltest::FactoryExport<KavFactResetProc>("KavFactReset"))
-        reset();
-    services.Logger().Clear();
-    services.Dispatcher().Clear();
-    EXPECT_TRUE(host.LoadControlModule(L"KVLCustom.dll"));
-    HMODULE library = host.ControlModule();
-    auto setFactory = reinterpret_cast<SetFactoryHandleFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "SetFactoryHandle")));
-    auto setSafe = reinterpret_cast<SetDllSafeFn>(reinterpret_cast<void*>(GetProcAddress(library, "KavioSetDllSafe")));
-    EXPECT_TRUE(setFactory && setSafe);
-    if (setFactory && setSafe) {
-        setFactory(FactoryModule());
-        setSafe(1);
-    }
-    KavioHost::UniqueBag bag(KavioHost::NewBag());
-    bag->SetDword(0x100000, Kavio::CTYPE_CONTAINER);
-    bag->SetInt(0x100003, 400);
-    bag->SetInt(0x100004, 300);
-    window = lib->CreateChild(bag.get(), L"Window", 0);
-    EXPECT_GT(window, 0);
-    lib->AddUIEventListener(window, &events);
+    lib->AddUIEventListener(window, &listEvents);
     KavioHost::ClearCallLog();
 }
 
 ListTest::~ListTest()
 {
-    lib->RemoveUIEventListener(window, &events);
+    lib->RemoveUIEventListener(window, &listEvents);
 }
 
 int ListTest::MakeList(const Props& props, RECT rect, int parent)
 {
-    KavioHost::UniqueBag bag(KavioHost::NewBag());
-    bag->SetDword(0x100000, kDraggableList);
-    bag->SetInt(0x100001, rect.left);
-    bag->SetInt(0x100002, rect.top);
-    bag->SetInt(0x100003, rect.right - rect.left);
-    bag->SetInt(0x100004, rect.bottom - rect.top);
-    bag->SetString(kItemLayoutPath, kItem);
-    for (const auto& binding : kBindings)
-        bag->SetString(0x400000 + binding.code, binding.function);
-    bag->SetInt(10, 1);
-    if (props)
-        props(bag.get());
-    handle = lib->CreateChild(bag.get(), L"List", parent == -1 ? window : parent);
+    handle = Make(
+        kDraggableList, L"List", rect,
+        [&](Kavio::IVariableParam* bag) {
+            bag->SetString(kItemLayoutPath, kItem);
+            for (const auto& binding : kBindings)
+                bag->SetString(0x400000 + binding.code, binding.function);
+            bag->SetInt(10, 1);
+            if (props)
+                props(bag);
+        },
+        parent);
     list = handle ? lib->GetControl(handle) : nullptr;
-    events.list = handle;
+    listEvents.list = handle;
     return handle;
 }
 
@@ -147,25 +83,6 @@ std::vector<int> ListTest::Ids()
     for (int i = 0; i < count; ++i)
         ids.push_back(Call<int>(kGetItemID, static_cast<unsigned>(i)));
     return ids;
-}
-
-RECT ListTest::RectOf(int h)
-{
-    RECT r = {-9, -9, -9, -9};
-    host.Tree()->GetRect(h, 0, &r);
-    return r;
-}
-
-RECT ListTest::ScreenRectOf(int h)
-{
-    RECT r = {};
-    host.LayerManager()->GetScreenRect(&r, h);
-    return r;
-}
-
-bool ListTest::Shown(int h)
-{
-    return host.Tree()->IsVisible(h) != 0;
 }
 
 int ListTest::Bar()
@@ -180,35 +97,17 @@ int ListTest::Mask()
 
 int ListTest::Send(UINT message, WPARAM wParam, LPARAM lParam)
 {
-    LRESULT result = 0;
-    return host.LayerManager()->SendMessage(message, wParam, lParam, &result, handle);
+    return ModuleHostTest::Send(handle, message, wParam, lParam);
 }
 
 std::vector<std::wstring> ListTest::TakeLog()
 {
-    std::vector<std::wstring> lines;
-    for (const KavioHost::LoggedLine& line : services.Logger().Lines()) {
-        if (line.text.find(L"[CDraggableList]") != std::wstring::npos)
-            lines.push_back(std::to_wstring(line.level) + L" " + line.text);
-    }
-    services.Logger().Clear();
-    return lines;
-}
-
-std::vector<std::string> ListTest::TakeScripts()
-{
-    std::vector<std::string> calls;
-    for (const KavioHost::ScriptCall& call : services.Dispatcher().Calls())
-        calls.push_back(Describe(call));
-    services.Dispatcher().Clear();
-    return calls;
+    return ModuleHostTest::TakeLog(L"[CDraggableList]");
 }
 
 void ListTest::CursorAt(int x, int y)
 {
-    POINT point = {x, y};
-    host.Tree()->MapPoint(handle, -1, &point);
-    host.SetCursorPos(point);
+    ModuleHostTest::CursorAt(handle, x, y);
 }
 
 } // namespace dltest

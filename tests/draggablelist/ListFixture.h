@@ -1,31 +1,13 @@
-// What the draggable list tests share: a stand-in host with KVLCustom.dll as
-// its control module, a list made by the host's UI library inside a container,
-// its slots called by number, and records of what it told the host (UI events,
-// script calls, log lines, the host's call log). Everything goes through the
-// contract headers and raw slots, as a host does.
+// What the draggable list tests share: the module host fixture
+// (tests/support/ModuleHostTest.h) with a list made by the host's UI library
+// inside its container, the list's slots called by number, and records of
+// what it told the host (its UI events, script calls, its log lines).
 #pragma once
 
-#include <windows.h>
-
-#include <kavio/Control.h>
 #include <kavio/DraggableList.h>
 #include <kavio/HostControlTypes.h>
-#include <kavio/UILib.h>
-#include <kavio/UILibEvent.h>
-#include <kavio/VariableParam.h>
 
-#include "host/services/HostServices.h"
-#include "host/ui/Host.h"
-#include "host/ui/HostBag.h"
-#include "tests/support/CallLogTools.h"
-#include "tests/support/SlotCall.h"
-
-#include <gtest/gtest.h>
-
-#include <functional>
-#include <string>
-#include <vector>
-#include "tests/support/Rects.h"
+#include "tests/support/ModuleHostTest.h"
 
 namespace dltest {
 
@@ -104,13 +86,10 @@ public:
     std::vector<int> Types() const;
 };
 
-class ListTest : public ::testing::Test {
+class ListTest : public kvltest::ModuleHostTest {
 protected:
     ListTest();
     ~ListTest() override;
-
-    // Property setter of a list's first bag.
-    using Props = std::function<void(Kavio::IVariableParam*)>;
 
     // A list in the container `window` (0, 0, 400, 300), at `rect`, with the
     // standard layout kItem, script bindings for its five events and `props`;
@@ -122,9 +101,6 @@ protected:
         return CallSlot<R>(list, slot, args...);
     }
     std::vector<int> Ids();
-    RECT RectOf(int handle);
-    RECT ScreenRectOf(int handle);
-    bool Shown(int handle);
     // The handles of the list's scroll bar and mask, by their names.
     int Bar();
     int Mask();
@@ -132,18 +108,12 @@ protected:
     int Send(UINT message, WPARAM wParam, LPARAM lParam);
     // The host logger's lines of the list ("[CDraggableList]"), then cleared.
     std::vector<std::wstring> TakeLog();
-    // The script calls so far, as "function(args)", then cleared.
-    std::vector<std::string> TakeScripts();
     // The host's cursor on the list at (x, y) in list coordinates.
     void CursorAt(int x, int y);
 
-    KavioHost::Host host{400, 300};
-    Kavio::IUILib* lib = host.UILib();
-    KavioHost::CHostServices& services;
-    int window = 0;
     int handle = 0;
     Kavio::IControl* list = nullptr;
-    ListEvents events;
+    ListEvents listEvents;
 };
 
 using kvltest::SameRect;

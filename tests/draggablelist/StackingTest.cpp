@@ -242,13 +242,13 @@ TEST_F(StackingTest, AutoSizeGrowsTheListToItsItemsAndTellsTheParent)
     const Row rows[] = {{L"TRUE", 90, true}, {L"true", 120, false}, {L"FALSE", 120, false}};
     for (const Row& row : rows) {
         MakeFilled(0, [&](Kavio::IVariableParam* bag) { bag->SetString(kAutoSize, row.text); });
-        events.heard.clear();
+        listEvents.heard.clear();
         Call<void>(kSetItemCount, 3u);
         const RECT rect = RectOf(handle);
         EXPECT_EQ(rect.bottom - rect.top, row.height) << row.text;
         EXPECT_EQ(rect.top, 10);
         bool told = false;
-        for (const Heard& event : events.heard) {
+        for (const Heard& event : listEvents.heard) {
             if (event.type == Kavio::UIEVENT_DL_HEIGHT_CHANGED) {
                 told = true;
                 EXPECT_EQ(event.total, 90u);

@@ -7,6 +7,7 @@
 #include "host/ui/HostBag.h"
 #include "tests/support/CallLogTools.h"
 #include "tests/support/DebugMonitor.h"
+#include "tests/support/DescriptionCheck.h"
 #include "tests/support/Process.h"
 #include "tests/support/SlotCall.h"
 
@@ -168,49 +169,15 @@ std::string OkLine(int width, int height, int count, int columns, int y, int x)
 // the list's table: names, ids, type names, value types, defaults, in order.
 TEST_F(GridListTest, DescribesItselfAsItsTableSays)
 {
-    using GetSelfDescriptionFn = void* (*)();
-    auto get = reinterpret_cast<GetSelfDescriptionFn>(
-        reinterpret_cast<void*>(GetProcAddress(host.ControlModule(), "GetSelfDescription")));
-    ASSERT_NE(get, nullptr);
-    void* description = get();
-    ASSERT_NE(description, nullptr);
-    enum { GetComponentCount = 0, GetComponent = 1, SelectComponent = 2, ClearSelection = 3, GetItemCount = 4, GetItem = 5 };
-    const BYTE* component = nullptr;
-    for (int i = 0; i < CallSlot<int>(description, GetComponentCount); ++i) {
-        const auto* record = CallSlot<const BYTE*>(description, GetComponent, static_cast<unsigned>(i));
-        if (record && *reinterpret_cast<const unsigned*>(record + 4) == kGridList)
-            component = record;
-    }
-    ASSERT_NE(component, nullptr);
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(component + 8), L"ExtendList");
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(component + 136), L"\u81EA\u5B9A\u4E49\u63A7\u4EF6");
-
-    struct Item {
-        unsigned id;
-        unsigned valueType;
-        const wchar_t* name;
-        const wchar_t* typeName;
-    };
-    const Item expected[] = {
-        {0x1100200, 1, L"ChildKvlFile", L"string"}, {0x1100201, 0, L"ColumnCount", L"int"},
-        {0x1100202, 0, L"ChildWidth", L"int"},      {0x1100203, 0, L"ChildHeight", L"int"},
-        {0x1100204, 0, L"ListHeight", L"int"},
-    };
-    CallSlot<void>(description, SelectComponent, kGridList);
-    ASSERT_EQ(CallSlot<int>(description, GetItemCount), 5) << "no events, nothing else";
-    for (unsigned i = 0; i < 5; ++i) {
-        const auto* item = CallSlot<const BYTE*>(description, GetItem, i);
-        ASSERT_NE(item, nullptr);
-        const Item& row = expected[i];
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item), 1184u) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 4), row.id) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 8), row.valueType) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 12), row.name) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 140), 0u) << i << ": a property";
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 144), row.typeName) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 664), L"") << i;
-    }
-    CallSlot<void>(description, ClearSelection);
+    // Five properties with no defaults; no events, nothing else.
+    kvltest::ExpectRawDescription(host.ControlModule(), kGridList, L"ExtendList", L"\u81EA\u5B9A\u4E49\u63A7\u4EF6",
+                                  {
+                                      {0x1100200, 1, L"ChildKvlFile", 0, L"string", L""},
+                                      {0x1100201, 0, L"ColumnCount", 0, L"int", L""},
+                                      {0x1100202, 0, L"ChildWidth", 0, L"int", L""},
+                                      {0x1100203, 0, L"ChildHeight", 0, L"int", L""},
+                                      {0x1100204, 0, L"ListHeight", 0, L"int", L""},
+                                  });
 }
 
 TEST_F(GridListTest, AnswersAsTheGridListAtItsSlots)

@@ -5,6 +5,7 @@
 
 #include "host/log/CallLog.h"
 #include "tests/support/CallLogTools.h"
+#include "tests/support/ControlModule.h"
 
 #include <string>
 #include <vector>
@@ -13,9 +14,6 @@ using hostlib::Heard;
 using hostlib::UIRecorder;
 
 namespace {
-
-using SetFactoryHandleFn = HMODULE (*)(HMODULE);
-using SetDllSafeFn = int (*)(int);
 
 const unsigned kSampleControl = 0x01F00000;
 
@@ -27,13 +25,7 @@ TEST(LibraryModuleTest, ALayoutBuildsALibraryControlThatTellsTheHostOfItsCreatio
     ASSERT_NE(factory, nullptr);
     KavioHost::Host host(400, 200);
     ASSERT_TRUE(host.LoadControlModule(L"KVLCustom.dll"));
-    HMODULE library = host.ControlModule();
-    auto find = [library](const char* name) { return reinterpret_cast<void*>(GetProcAddress(library, name)); };
-    auto setFactory = reinterpret_cast<SetFactoryHandleFn>(find("SetFactoryHandle"));
-    auto setSafe = reinterpret_cast<SetDllSafeFn>(find("KavioSetDllSafe"));
-    ASSERT_TRUE(setFactory && setSafe);
-    setFactory(factory);
-    setSafe(1);
+    ASSERT_TRUE(kvltest::HandOverFactory(host.ControlModule(), factory));
 
     Kavio::IUILib* lib = host.UILib();
     const int window =

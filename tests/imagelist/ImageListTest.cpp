@@ -476,11 +476,7 @@ TEST_F(ImageListTest, AListenerMayDestroyTheListOnASelection)
 // Made without a host, the list refuses every item operation.
 TEST_F(ImageListTest, WithoutAHostNothingIsBuilt)
 {
-    using CreateComponentFn = Kavio::IComponent* (*)(int, unsigned);
-    auto create = reinterpret_cast<CreateComponentFn>(
-        reinterpret_cast<void*>(GetProcAddress(host.ControlModule(), "CreateComponent")));
-    ASSERT_NE(create, nullptr);
-    Kavio::IComponent* component = create(static_cast<int>(kImageList), 0);
+    Kavio::IComponent* component = NewUnhosted(kImageList);
     ASSERT_NE(component, nullptr);
     list = static_cast<Kavio::IControl*>(component);
     Call<void>(kSetItemCount, 3u);

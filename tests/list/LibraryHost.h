@@ -10,6 +10,7 @@
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
 #include "tests/support/CallLogTools.h"
+#include "tests/support/ControlModule.h"
 #include "tests/support/FactoryExport.h"
 #include "tests/support/SlotCall.h"
 
@@ -47,15 +48,7 @@ public:
         if (auto reset = kvltest::FactoryExport<KavFactResetProc>("KavFactReset"))
             reset();
         EXPECT_TRUE(m_host.LoadControlModule(L"KVLCustom.dll"));
-        using SetFactoryHandleFn = HMODULE (*)(HMODULE);
-        using SetDllSafeFn = int (*)(int);
-        auto setFactory = Export<SetFactoryHandleFn>("SetFactoryHandle");
-        auto setSafe = Export<SetDllSafeFn>("KavioSetDllSafe");
-        EXPECT_TRUE(setFactory && setSafe);
-        if (setFactory && setSafe) {
-            setFactory(FactoryModule());
-            setSafe(1);
-        }
+        EXPECT_TRUE(kvltest::HandOverFactory(m_host.ControlModule(), FactoryModule()));
         KavioHost::ClearCallLog();
     }
 

@@ -3,6 +3,7 @@
 // the clipboard closed.
 #include "tests/pagecommands/PageFixture.h"
 
+#include "tests/support/ClipboardText.h"
 #include "web/pagecommands/Clipboard.h"
 
 #include <thread>
@@ -10,23 +11,9 @@
 namespace pagetest {
 namespace {
 
-const wchar_t kMarker[] = L"before the test";
+using kvltest::ClipboardText;
 
-// The clipboard's Unicode text, or "<none>".
-std::wstring ClipboardText()
-{
-    std::wstring text = L"<none>";
-    if (!OpenClipboard(nullptr))
-        return L"<not opened>";
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
+const wchar_t kMarker[] = L"before the test";
 
 class ClipboardTest : public PageCommandTest {
 protected:

@@ -11,7 +11,9 @@
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
 #include "host/ui/LayerHost.h"
+#include "tests/support/BitmapFile.h"
 #include "tests/support/CallLogTools.h"
+#include "tests/support/DescriptionCheck.h"
 #include "tests/support/FactoryExport.h"
 #include "tests/support/PublishedServices.h"
 #include "tests/support/SlotCall.h"
@@ -20,7 +22,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -89,33 +90,10 @@ void RegisterOnce()
     (void)registered;
 }
 
-// A 24-bit picture of width x height in the temporary folder; answers its path.
+// A 24-bit grey picture of width x height in the temporary folder.
 std::wstring WriteBitmap(const wchar_t* name, int width, int height)
 {
-    wchar_t folder[MAX_PATH] = L"";
-    GetTempPathW(MAX_PATH, folder);
-    const std::wstring path = std::wstring(folder) + name;
-    const int stride = (width * 3 + 3) & ~3;
-    BITMAPFILEHEADER file{};
-    BITMAPINFOHEADER info{};
-    info.biSize = sizeof info;
-    info.biWidth = width;
-    info.biHeight = height;
-    info.biPlanes = 1;
-    info.biBitCount = 24;
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info;
-    file.bfSize = file.bfOffBits + static_cast<DWORD>(stride * height);
-    std::vector<BYTE> pixels(static_cast<size_t>(stride * height), 0x80);
-    FILE* out = _wfopen(path.c_str(), L"wb");
-    EXPECT_NE(out, nullptr);
-    if (out) {
-        fwrite(&file, sizeof file, 1, out);
-        fwrite(&info, sizeof info, 1, out);
-        fwrite(pixels.data(), 1, pixels.size(), out);
-        fclose(out);
-    }
-    return path;
+    return kvltest::WriteBitmap(name, width, height, RGB(0x80, 0x80, 0x80));
 }
 
 class SampleTest : public ::testing::Test {
@@ -536,53 +514,13 @@ TEST(SampleDescription, TheModuleDescribesSixRecordsInOrder)
 {
     HMODULE module = LoadLibraryW(L"KVLCustom.dll");
     ASSERT_NE(module, nullptr);
-    using GetSelfDescriptionFn = void* (*)();
-    auto get = reinterpret_cast<GetSelfDescriptionFn>(reinterpret_cast<void*>(GetProcAddress(module, "GetSelfDescription")));
-    ASSERT_NE(get, nullptr);
-    void* description = get();
-    ASSERT_NE(description, nullptr);
-
-    enum { GetComponentCount = 0, GetComponent = 1, SelectComponent = 2, ClearSelection = 3, GetItemCount = 4, GetItem = 5 };
-    const BYTE* component = nullptr;
-    for (int i = 0; i < CallSlot<int>(description, GetComponentCount); ++i) {
-        const auto* record = CallSlot<const BYTE*>(description, GetComponent, static_cast<unsigned>(i));
-        if (record && *reinterpret_cast<const unsigned*>(record + 4) == 0x01F00000u)
-            component = record;
-    }
-    ASSERT_NE(component, nullptr);
-    EXPECT_EQ(*reinterpret_cast<const unsigned*>(component), 264u);
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(component + 8), L"SampleControl");
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(component + 136), L"\u81EA\u5B9A\u4E49\u63A7\u4EF6");
-
-    struct Item {
-        unsigned id;
-        unsigned valueType;
-        const wchar_t* name;
-        unsigned kind;
-        const wchar_t* typeName;
-        const wchar_t* defaultText;
-    };
-    const Item expected[] = {
-        {0x101A02, 1, L"SampleCaption", 0, L"string", L""},
-        {0x40002A, 1, L"OnTest", 1, L"string", L""},
-        {0x101A02, 18, L"Test_LID", 3, L"LocalizationID", L""},
-        {0x1100000, 1, L"Text", 0, L"string", L"SampleControl"},
-        {0x1100001, 1, L"ImagePath", 0, L"resfile", kDefaultImage},
-    };
-    CallSlot<void>(description, SelectComponent, 0x01F00000u);
-    ASSERT_EQ(CallSlot<int>(description, GetItemCount), 5);
-    for (unsigned i = 0; i < 5; ++i) {
-        const auto* item = CallSlot<const BYTE*>(description, GetItem, i);
-        ASSERT_NE(item, nullptr);
-        const Item& row = expected[i];
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item), 1184u) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 4), row.id) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 8), row.valueType) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 12), row.name) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 140), row.kind) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 144), row.typeName) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 664), row.defaultText) << i;
-    }
-    CallSlot<void>(description, ClearSelection);
+    kvltest::ExpectRawDescription(module, 0x01F00000u, L"SampleControl", L"\u81EA\u5B9A\u4E49\u63A7\u4EF6",
+                                  {
+                                      {0x101A02, 1, L"SampleCaption", 0, L"string", L""},
+                                      {0x40002A, 1, L"OnTest", 1, L"string", L""},
+                                      {0x101A02, 18, L"Test_LID", 3, L"LocalizationID", L""},
+                                      {0x1100000, 1, L"Text", 0, L"string", L"SampleControl"},
+                                      {0x1100001, 1, L"ImagePath", 0, L"resfile", kDefaultImage},
+                                  });
     FreeLibrary(module);
 }

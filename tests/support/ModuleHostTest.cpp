@@ -2,17 +2,15 @@
 
 #include "host/factory/KavFactControl.h"
 #include "host/log/CallLog.h"
+#include "tests/support/ControlModule.h"
 #include "tests/support/FactoryExport.h"
 #include "tests/support/PublishedServices.h"
-
-#include <kavio/SelfDescription.h>
 
 namespace kvltest {
 
 namespace {
 
-using SetFactoryHandleFn = HMODULE (*)(HMODULE);
-using SetDllSafeFn = int (*)(int);
+using CreateComponentFn = Kavio::IComponent* (*)(int, unsigned);
 
 constexpr unsigned kContainer = 345;
 
@@ -53,55 +51,6 @@ std::string Describe(const KavioHost::ScriptCall& call)
 
 } // namespace
 
-const std::vector<DescribedRow> kWindowPropertyRows = {
-    {0x100010, 7, L"Background", 0, L"imageset", L"COLOR:0xc0c0c0;"},
-    {0x10010B, 5, L"LayeredWindow", 0, L"bool", L"false"},
-    {0x100108, 1, L"RegionSet", 0, L"string", L""},
-    {0x100015, 15, L"TransColor", 0, L"color", L""},
-    {0x100100, 5, L"SizeBox", 0, L"bool", L"false"},
-    {0x10011F, 5, L"EnableMaxiForSizeBox", 0, L"bool", L"true"},
-    {0x10010D, 5, L"TaskMenu", 0, L"bool", L"false"},
-    {0x100101, 5, L"AlwaysOnTop", 0, L"bool", L"false"},
-    {0x10011B, 5, L"AlwaysOnBottom", 0, L"bool", L"false"},
-    {0x100103, 0, L"CaptionHeight", 0, L"int", L"0"},
-    {0x101A02, 1, L"Caption", 0, L"string", L""},
-    {0x100109, 1, L"Icon", 0, L"resfile", L""},
-};
-
-void ExpectDescription(HMODULE library, unsigned componentId, const wchar_t* name, const wchar_t* category,
-                       const std::vector<DescribedRow>& rows)
-{
-    using GetSelfDescriptionFn = Kavio::ISelfDescription* (*)();
-    auto describe = reinterpret_cast<GetSelfDescriptionFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "GetSelfDescription")));
-    ASSERT_NE(describe, nullptr);
-    Kavio::ISelfDescription* description = describe();
-    ASSERT_NE(description, nullptr);
-    const Kavio::ComponentDescRecord* component = nullptr;
-    for (int i = 0; i < description->GetComponentCount(); ++i) {
-        const Kavio::ComponentDescRecord* record = description->GetComponent(static_cast<unsigned>(i));
-        if (record && record->componentId == componentId)
-            component = record;
-    }
-    ASSERT_NE(component, nullptr);
-    EXPECT_STREQ(component->name, name);
-    EXPECT_STREQ(component->category, category);
-    description->SelectComponent(componentId);
-    EXPECT_EQ(description->GetItemCount(), static_cast<int>(rows.size()));
-    for (unsigned i = 0; i < rows.size() && static_cast<int>(i) < description->GetItemCount(); ++i) {
-        const DescribedRow& row = rows[i];
-        const Kavio::ItemDescRecord* item = description->GetItem(i);
-        ASSERT_NE(item, nullptr);
-        EXPECT_EQ(item->id, row.id) << i;
-        EXPECT_EQ(item->valueType, row.valueType) << i;
-        EXPECT_STREQ(item->name, row.name) << i;
-        EXPECT_EQ(item->kind, row.kind) << i;
-        EXPECT_STREQ(item->typeName, row.typeName) << i;
-        EXPECT_STREQ(item->defaultText, row.defaultText) << i;
-    }
-    description->ClearSelection();
-}
-
 void EventLog::OnUIEvent(int source, Kavio::IVariableParam* bag)
 {
     heard.push_back(HeardEvent{source, bag ? bag->GetInt(4, 0) : 0});
@@ -127,15 +76,7 @@ ModuleHostTest::ModuleHostTest(int width, int height) : host(width, height), ser
     services.Logger().Clear();
     services.Dispatcher().Clear();
     EXPECT_TRUE(host.LoadControlModule(L"KVLCustom.dll"));
-    HMODULE library = host.ControlModule();
-    auto setFactory = reinterpret_cast<SetFactoryHandleFn>(
-        reinterpret_cast<void*>(GetProcAddress(library, "SetFactoryHandle")));
-    auto setSafe = reinterpret_cast<SetDllSafeFn>(reinterpret_cast<void*>(GetProcAddress(library, "KavioSetDllSafe")));
-    EXPECT_TRUE(setFactory && setSafe);
-    if (setFactory && setSafe) {
-        setFactory(FactoryModule());
-        setSafe(1);
-    }
+    EXPECT_TRUE(HandOverFactory(host.ControlModule(), FactoryModule()));
     window = Make(kContainer, L"Window", RECT{0, 0, width, height}, {}, 0);
     EXPECT_GT(window, 0);
     lib->AddUIEventListener(window, &events);
@@ -215,6 +156,14 @@ void ModuleHostTest::CursorAt(int handle, int x, int y)
     POINT point = {x, y};
     host.Tree()->MapPoint(handle, -1, &point);
     host.SetCursorPos(point);
+}
+
+Kavio::IComponent* ModuleHostTest::NewUnhosted(unsigned type)
+{
+    auto create = reinterpret_cast<CreateComponentFn>(
+        reinterpret_cast<void*>(GetProcAddress(host.ControlModule(), "CreateComponent")));
+    EXPECT_NE(create, nullptr);
+    return create ? create(static_cast<int>(type), 0) : nullptr;
 }
 
 } // namespace kvltest

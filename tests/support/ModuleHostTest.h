@@ -18,6 +18,7 @@
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
 #include "tests/support/CallLogTools.h"
+#include "tests/support/DescriptionCheck.h"
 #include "tests/support/SlotCall.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +74,9 @@ protected:
     std::vector<std::string> TakeScripts();
     // The host's cursor at (x, y) of `handle`.
     void CursorAt(int handle, int x, int y);
+    // A component of `type` from the library's CreateComponent export, never
+    // handed to the host; null when refused. The caller releases it.
+    Kavio::IComponent* NewUnhosted(unsigned type);
 
     KavioHost::Host host;
     Kavio::IUILib* lib = host.UILib();
@@ -80,23 +84,6 @@ protected:
     int window = 0;
     EventLog events;
 };
-
-// One record of a self-description as a component's table gives it.
-struct DescribedRow {
-    unsigned id;
-    unsigned valueType;
-    const wchar_t* name;
-    unsigned kind; // 0 property, 1 event
-    const wchar_t* typeName;
-    const wchar_t* defaultText;
-};
-
-// The twelve window properties that some controls describe first.
-extern const std::vector<DescribedRow> kWindowPropertyRows;
-
-// Checks the library's description of `componentId` record by record.
-void ExpectDescription(HMODULE library, unsigned componentId, const wchar_t* name, const wchar_t* category,
-                       const std::vector<DescribedRow>& rows);
 
 using kvltest::SameRect;
 

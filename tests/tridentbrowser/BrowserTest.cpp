@@ -3,6 +3,7 @@
 #include "tests/tridentbrowser/BrowserFixture.h"
 
 #include "host/ui/Canvas.h"
+#include "tests/support/DescriptionCheck.h"
 
 #include <engines/NoThreadSafe.h>
 #include <engines/trident/UIWebBrowserEvents.h>
@@ -30,59 +31,20 @@ bool IsShown(HWND window)
 // the control's table: names, ids, type names, value types, defaults, in order.
 TEST_F(BrowserTest, DescribesItselfAsItsTableSays)
 {
-    using GetSelfDescriptionFn = void* (*)();
-    auto get = reinterpret_cast<GetSelfDescriptionFn>(
-        reinterpret_cast<void*>(GetProcAddress(host.ControlModule(), "GetSelfDescription")));
-    ASSERT_NE(get, nullptr);
-    void* description = get();
-    ASSERT_NE(description, nullptr);
-    enum { GetComponentCount = 0, GetComponent = 1, SelectComponent = 2, ClearSelection = 3, GetItemCount = 4, GetItem = 5 };
-    const BYTE* component = nullptr;
-    for (int i = 0; i < CallSlot<int>(description, GetComponentCount); ++i) {
-        const auto* record = CallSlot<const BYTE*>(description, GetComponent, static_cast<unsigned>(i));
-        if (record && *reinterpret_cast<const unsigned*>(record + 4) == kTridentBrowser)
-            component = record;
-    }
-    ASSERT_NE(component, nullptr);
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(component + 8), L"ZRWebBrowser");
-    EXPECT_STREQ(reinterpret_cast<const wchar_t*>(component + 136), L"ZR\u6D4F\u89C8\u5668\u7EC4\u4EF6");
-
-    struct Item {
-        unsigned id;
-        unsigned valueType;
-        const wchar_t* name;
-        unsigned kind; // 0 property, 1 event
-        const wchar_t* typeName;
-        const wchar_t* defaultText;
-    };
-    const Item expected[] = {
-        {0x10020C, 1, L"init_url_", 0, L"string", L""},
-        {0x1100100, 5, L"have_menu_", 0, L"bool", L"false"},
-        {0x1100101, 5, L"have_scroll_", 0, L"bool", L"false"},
-        {0x400000 + 42, 1, L"OnBeforeNavigate", 1, L"string", L""},
-        {0x400000 + 43, 1, L"OnNavigateFailed", 1, L"string", L""},
-        {0x400000 + 44, 1, L"OnNavigateComplete", 1, L"string", L""},
-        {0x400000 + 46, 1, L"OnDocumentComplete", 1, L"string", L""},
-        {0x400000 + 47, 1, L"OnTitleChanged", 1, L"string", L""},
-        {0x400000 + 48, 1, L"OnJsCallback", 1, L"string", L""},
-        {0x400000 + 49, 1, L"OnCrash", 1, L"string", L""},
-        {0x400000 + 50, 1, L"OnCommandStateChange", 1, L"string", L""},
-    };
-    CallSlot<void>(description, SelectComponent, kTridentBrowser);
-    ASSERT_EQ(CallSlot<int>(description, GetItemCount), 11);
-    for (unsigned i = 0; i < 11; ++i) {
-        const auto* item = CallSlot<const BYTE*>(description, GetItem, i);
-        ASSERT_NE(item, nullptr);
-        const Item& row = expected[i];
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item), 1184u) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 4), row.id) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 8), row.valueType) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 12), row.name) << i;
-        EXPECT_EQ(*reinterpret_cast<const unsigned*>(item + 140), row.kind) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 144), row.typeName) << i;
-        EXPECT_STREQ(reinterpret_cast<const wchar_t*>(item + 664), row.defaultText) << i;
-    }
-    CallSlot<void>(description, ClearSelection);
+    kvltest::ExpectRawDescription(host.ControlModule(), kTridentBrowser, L"ZRWebBrowser", L"ZR\u6D4F\u89C8\u5668\u7EC4\u4EF6",
+                                  {
+                                      {0x10020C, 1, L"init_url_", 0, L"string", L""},
+                                      {0x1100100, 5, L"have_menu_", 0, L"bool", L"false"},
+                                      {0x1100101, 5, L"have_scroll_", 0, L"bool", L"false"},
+                                      {0x400000 + 42, 1, L"OnBeforeNavigate", 1, L"string", L""},
+                                      {0x400000 + 43, 1, L"OnNavigateFailed", 1, L"string", L""},
+                                      {0x400000 + 44, 1, L"OnNavigateComplete", 1, L"string", L""},
+                                      {0x400000 + 46, 1, L"OnDocumentComplete", 1, L"string", L""},
+                                      {0x400000 + 47, 1, L"OnTitleChanged", 1, L"string", L""},
+                                      {0x400000 + 48, 1, L"OnJsCallback", 1, L"string", L""},
+                                      {0x400000 + 49, 1, L"OnCrash", 1, L"string", L""},
+                                      {0x400000 + 50, 1, L"OnCommandStateChange", 1, L"string", L""},
+                                  });
 }
 
 TEST_F(BrowserTest, AnswersAsTheTridentBrowserAtItsSlots)

@@ -3,6 +3,8 @@
 // page, the clipboard, and what of page texts reaches the log.
 #include "tests/tridentbrowser/BrowserFixture.h"
 
+#include "tests/support/ClipboardText.h"
+
 #include <kavio/HostControlTypes.h>
 #include <kavio/LayerManager.h>
 #include <kavio/UILib.h>
@@ -12,6 +14,7 @@ namespace {
 
 using kvltest::CallSlot;
 using kvltest::CallStdSlot;
+using kvltest::ClipboardText;
 
 // The window of the control's parent: it keeps what it was sent of the
 // commands that move a window and does not act on them (no drag loop, no
@@ -345,21 +348,6 @@ TEST_F(PageCallTest, APagesCallcppReachesTheHost)
 }
 
 // ---- The clipboard
-
-std::wstring ClipboardText()
-{
-    std::wstring text = L"<none>";
-    if (!OpenClipboard(nullptr))
-        return L"<not opened>";
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
-            GlobalUnlock(data);
-        }
-    }
-    CloseClipboard();
-    return text;
-}
 
 void PutOwnText(HWND owner, const wchar_t* text)
 {

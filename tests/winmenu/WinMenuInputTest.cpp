@@ -9,6 +9,7 @@
 #include "host/ui/HostBag.h"
 #include "host/ui/LayerHost.h"
 #include "tests/support/CallLogTools.h"
+#include "tests/support/ControlModule.h"
 
 #include <kavio/ControlCore.h>
 #include <kavio/HostControlTypes.h>
@@ -173,8 +174,6 @@ TEST_F(HoverTest, TheFocusLeavingTheMenuAndItsSubMenusClosesIt)
 
 namespace {
 
-using SetFactoryHandleFn = HMODULE (*)(HMODULE);
-using SetDllSafeFn = int (*)(int);
 
 // The library itself as the host's control module, so that layouts make its
 // menus: everything below goes through the contract, as a host does.
@@ -183,15 +182,7 @@ protected:
     LibraryMenuTest()
     {
         EXPECT_TRUE(host.LoadControlModule(L"KVLCustom.dll"));
-        HMODULE library = host.ControlModule();
-        auto setFactory = reinterpret_cast<SetFactoryHandleFn>(
-            reinterpret_cast<void*>(GetProcAddress(library, "SetFactoryHandle")));
-        auto setSafe = reinterpret_cast<SetDllSafeFn>(reinterpret_cast<void*>(GetProcAddress(library, "KavioSetDllSafe")));
-        EXPECT_TRUE(setFactory && setSafe);
-        if (setFactory && setSafe) {
-            setFactory(GetModuleHandleW(L"KavFact.dll"));
-            setSafe(1);
-        }
+        EXPECT_TRUE(kvltest::HandOverFactory(host.ControlModule(), GetModuleHandleW(L"KavFact.dll")));
     }
 
     // Posted to the control's window and handled, as the system delivers it.

@@ -5,6 +5,8 @@
 #include "engines/blink/client/BlinkEngine.h"
 #include "engines/blink/client/EngineState.h"
 #include "engines/blink/client/Page.h"
+#include "engines/common/Fenced.h"
+#include "engines/common/TextExport.h"
 #include "host/log/CallLog.h"
 
 #include <cwchar>
@@ -16,25 +18,8 @@ namespace {
 
 const wchar_t kName[] = L"ZrClient";
 
-int CopyText(const std::wstring& text, wchar_t* out, int size)
-{
-    const int length = static_cast<int>(text.size());
-    if (out && size > length) {
-        wmemcpy(out, text.data(), text.size());
-        out[length] = L'\0';
-    }
-    return length;
-}
-
-template <class Body, class Result>
-Result Fenced(Body body, Result failure)
-{
-    try {
-        return body();
-    } catch (...) {
-        return failure;
-    }
-}
+using StandIn::CopyText;
+using StandIn::Fenced;
 
 std::wstring GuidText(REFCLSID id)
 {

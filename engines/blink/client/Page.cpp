@@ -1,6 +1,7 @@
 #include "engines/blink/client/Page.h"
 
 #include "engines/blink/client/CheckedCall.h"
+#include "engines/common/MessagePump.h"
 #include "host/log/CallLog.h"
 
 #include <olectl.h>
@@ -61,16 +62,7 @@ bool WaitWithSentMessages(HANDLE handle, DWORD timeoutMs, Done done)
 bool PumpMessages(DWORD waitMs)
 {
     MsgWaitForMultipleObjects(0, nullptr, FALSE, waitMs, QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        if (msg.message == WM_QUIT) {
-            PostQuitMessage(static_cast<int>(msg.wParam));
-            return false;
-        }
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-    return true;
+    return StandIn::DispatchWaitingMessages();
 }
 
 std::shared_ptr<Page> Page::Create(int id)

@@ -60,17 +60,67 @@ std::wstring VariantShown(const VARIANT* v)
     return L"vt" + std::to_wstring(V_VT(v));
 }
 
-class CPageBrowser final : public IWebBrowser2 {
+// What the page's two COM objects share: the page they stand on, the name
+// they log under ("<kind>#<page id>"), the interface their unexpected calls
+// name, and their reference count.
+template <class Derived, class Interface>
+class PageObject : public Interface {
 public:
-    explicit CPageBrowser(std::shared_ptr<Page> page)
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
+    ULONG STDMETHODCALLTYPE Release() override
+    {
+        const ULONG left = --m_references;
+        if (left == 0)
+            delete static_cast<Derived*>(this);
+        return left;
+    }
+
+protected:
+    PageObject(std::shared_ptr<Page> page, const wchar_t* kind, const wchar_t* interfaceName)
         : m_page(std::move(page))
-        , m_name(L"Browser#" + std::to_wstring(m_page->Id()))
+        , m_name(kind + std::to_wstring(m_page->Id()))
+        , m_interface(interfaceName)
+    {
+    }
+    ~PageObject() = default;
+    PageObject(const PageObject&) = delete;
+    PageObject& operator=(const PageObject&) = delete;
+
+    HRESULT Unused(int slot)
+    {
+        KavioHost::LogUnexpected(m_interface, slot);
+        return E_NOTIMPL;
+    }
+    void CheckThread(int slot)
+    {
+        if (GetCurrentThreadId() != m_page->Thread())
+            KavioHost::LogUnexpected((std::wstring(m_interface) + L" (off the page's thread)").c_str(), slot);
+    }
+    // How an operation starts: the thread checked, the call logged; true
+    // when the test made `step` fail, with the answer it chose in hr.
+    template <class... Args>
+    bool Refused(int slot, const char* step, HRESULT& hr, const wchar_t* format, Args... args)
+    {
+        CheckThread(slot);
+        LogCall(m_name.c_str(), format, args...);
+        return State().Refuses(m_name.c_str(), step, hr);
+    }
+
+    std::shared_ptr<Page> m_page;
+    const std::wstring m_name;
+
+private:
+    const wchar_t* const m_interface;
+    ULONG m_references = 1;
+};
+
+class CPageBrowser final : public PageObject<CPageBrowser, IWebBrowser2> {
+public:
+    explicit CPageBrowser(std::shared_ptr<Page> page) : PageObject(std::move(page), L"Browser#", L"IWebBrowser2")
     {
         ++State().liveBrowsers;
     }
     ~CPageBrowser() { --State().liveBrowsers; }
-    CPageBrowser(const CPageBrowser&) = delete;
-    CPageBrowser& operator=(const CPageBrowser&) = delete;
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
@@ -84,14 +134,6 @@ public:
         AddRef();
         *out = static_cast<IWebBrowser2*>(this);
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
     }
 
     // IDispatch: nobody scripts this object.
@@ -117,10 +159,8 @@ public:
     HRESULT STDMETHODCALLTYPE Quit() override
     {
         return Fenced([&] {
-            CheckThread(32);
-            LogCall(m_name.c_str(), L"Quit()");
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebBrowser2::Quit", hr))
+            if (Refused(32, "IWebBrowser2::Quit", hr, L"Quit()"))
                 return hr;
             return m_page->Quit() ? S_OK : S_FALSE;
         });
@@ -146,12 +186,10 @@ public:
                                         VARIANT* headers) override
     {
         return Fenced([&] {
-            CheckThread(52);
-            LogCall(m_name.c_str(), L"Navigate2(%ls,%ls,%ls,%ls,%ls)", VariantShown(url).c_str(),
-                    VariantShown(flags).c_str(), VariantShown(target).c_str(), VariantShown(postData).c_str(),
-                    VariantShown(headers).c_str());
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebBrowser2::Navigate2", hr))
+            if (Refused(52, "IWebBrowser2::Navigate2", hr, L"Navigate2(%ls,%ls,%ls,%ls,%ls)", VariantShown(url).c_str(),
+                        VariantShown(flags).c_str(), VariantShown(target).c_str(), VariantShown(postData).c_str(),
+                        VariantShown(headers).c_str()))
                 return hr;
             std::wstring address, frame;
             if (!VariantText(url, address) || address.empty())
@@ -221,38 +259,20 @@ public:
     HRESULT STDMETHODCALLTYPE get_Resizable(VARIANT_BOOL *Value) override { return Unused(69); }
     HRESULT STDMETHODCALLTYPE put_Resizable(VARIANT_BOOL Value) override { return Unused(70); }
 private:
-    HRESULT Unused(int slot)
-    {
-        KavioHost::LogUnexpected(L"IWebBrowser2", slot);
-        return E_NOTIMPL;
-    }
-    void CheckThread(int slot)
-    {
-        if (GetCurrentThreadId() != m_page->Thread())
-            KavioHost::LogUnexpected(L"IWebBrowser2 (off the page's thread)", slot);
-    }
     HRESULT Simple(const char* step, const wchar_t* shown, DWORD command, int slot)
     {
         return Fenced([&] {
-            CheckThread(slot);
-            LogCall(m_name.c_str(), L"%ls", shown);
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), step, hr))
+            if (Refused(slot, step, hr, L"%ls", shown))
                 return hr;
             return m_page->Simple(command) ? S_OK : E_UNEXPECTED;
         });
     }
-
-    std::shared_ptr<Page> m_page;
-    std::wstring m_name;
-    ULONG m_references = 1;
 };
 
-class CPageHost final : public Blink::IWebPageHost {
+class CPageHost final : public PageObject<CPageHost, Blink::IWebPageHost> {
 public:
-    explicit CPageHost(std::shared_ptr<Page> page)
-        : m_page(std::move(page))
-        , m_name(L"PageHost#" + std::to_wstring(m_page->Id()))
+    explicit CPageHost(std::shared_ptr<Page> page) : PageObject(std::move(page), L"PageHost#", L"IWebPageHost")
     {
         m_page->SetPageHost(this);
         ++State().livePageHosts;
@@ -264,8 +284,6 @@ public:
             m_browser->Release();
         --State().livePageHosts;
     }
-    CPageHost(const CPageHost&) = delete;
-    CPageHost& operator=(const CPageHost&) = delete;
 
     // IUnknown
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID riid, void** out) override
@@ -279,14 +297,6 @@ public:
         *out = static_cast<IUnknown*>(this);
         return S_OK;
     }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++m_references; }
-    ULONG STDMETHODCALLTYPE Release() override
-    {
-        const ULONG left = --m_references;
-        if (left == 0)
-            delete this;
-        return left;
-    }
 
     HRESULT STDMETHODCALLTYPE Reserved3() override { return Unused(3); }
     HRESULT STDMETHODCALLTYPE Reserved4() override { return Unused(4); }
@@ -294,11 +304,9 @@ public:
     HRESULT STDMETHODCALLTYPE Initialize(HWND parent, RECT rect, const wchar_t* url, int groupId) override
     {
         return Fenced([&] {
-            CheckThread(5);
-            LogCall(m_name.c_str(), L"Initialize(%ls,(%ld,%ld,%ld,%ld),%ls,%d)", Hex(parent).c_str(), rect.left,
-                    rect.top, rect.right, rect.bottom, Shown(url), groupId);
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebPageHost::Initialize", hr))
+            if (Refused(5, "IWebPageHost::Initialize", hr, L"Initialize(%ls,(%ld,%ld,%ld,%ld),%ls,%d)",
+                        Hex(parent).c_str(), rect.left, rect.top, rect.right, rect.bottom, Shown(url), groupId))
                 return hr;
             return m_page->Initialize(parent, rect, url ? url : L"", groupId);
         });
@@ -306,10 +314,8 @@ public:
     HRESULT STDMETHODCALLTYPE SetRect(int left, int top, int right, int bottom) override
     {
         return Fenced([&] {
-            CheckThread(6);
-            LogCall(m_name.c_str(), L"SetRect(%d,%d,%d,%d)", left, top, right, bottom);
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebPageHost::SetRect", hr))
+            if (Refused(6, "IWebPageHost::SetRect", hr, L"SetRect(%d,%d,%d,%d)", left, top, right, bottom))
                 return hr;
             m_page->SetRect(RECT{left, top, right, bottom});
             return S_OK;
@@ -341,10 +347,8 @@ public:
     HRESULT STDMETHODCALLTYPE Advise(Blink::IUIWebBrowserEvents* sink) override
     {
         return Fenced([&] {
-            CheckThread(9);
-            LogCall(m_name.c_str(), L"Advise(%ls)", Hex(sink).c_str());
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebPageHost::Advise", hr))
+            if (Refused(9, "IWebPageHost::Advise", hr, L"Advise(%ls)", Hex(sink).c_str()))
                 return hr;
             return m_page->Advise(sink);
         });
@@ -352,10 +356,8 @@ public:
     HRESULT STDMETHODCALLTYPE Unadvise(Blink::IUIWebBrowserEvents* sink) override
     {
         return Fenced([&] {
-            CheckThread(10);
-            LogCall(m_name.c_str(), L"Unadvise(%ls)", Hex(sink).c_str());
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebPageHost::Unadvise", hr))
+            if (Refused(10, "IWebPageHost::Unadvise", hr, L"Unadvise(%ls)", Hex(sink).c_str()))
                 return hr;
             return m_page->Unadvise(sink);
         });
@@ -365,11 +367,9 @@ public:
                                                Blink::JsMethodCallback callback) override
     {
         return Fenced([&] {
-            CheckThread(12);
-            LogCall(m_name.c_str(), L"RegisterJsMethod(%ls,%ls,%ls)", Shown(objectName), Shown(methodName),
-                    Hex(reinterpret_cast<const void*>(callback)).c_str());
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebPageHost::RegisterJsMethod", hr))
+            if (Refused(12, "IWebPageHost::RegisterJsMethod", hr, L"RegisterJsMethod(%ls,%ls,%ls)", Shown(objectName),
+                        Shown(methodName), Hex(reinterpret_cast<const void*>(callback)).c_str()))
                 return hr;
             if (!objectName || !methodName)
                 return E_POINTER;
@@ -382,10 +382,8 @@ public:
     HRESULT STDMETHODCALLTYPE SetHostFlags(DWORD flags) override
     {
         return Fenced([&] {
-            CheckThread(16);
-            LogCall(m_name.c_str(), L"SetHostFlags(0x%08X)", static_cast<unsigned>(flags));
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebPageHost::SetHostFlags", hr))
+            if (Refused(16, "IWebPageHost::SetHostFlags", hr, L"SetHostFlags(0x%08X)", static_cast<unsigned>(flags)))
                 return hr;
             m_page->SetFlags(flags);
             return S_OK;
@@ -394,10 +392,9 @@ public:
     HRESULT STDMETHODCALLTYPE SetBackgroundColor(DWORD color) override
     {
         return Fenced([&] {
-            CheckThread(17);
-            LogCall(m_name.c_str(), L"SetBackgroundColor(0x%08X)", static_cast<unsigned>(color));
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebPageHost::SetBackgroundColor", hr))
+            if (Refused(17, "IWebPageHost::SetBackgroundColor", hr, L"SetBackgroundColor(0x%08X)",
+                        static_cast<unsigned>(color)))
                 return hr;
             m_page->SetBackground(color);
             return S_OK;
@@ -410,10 +407,9 @@ public:
     HRESULT STDMETHODCALLTYPE SetFlashPlugin(const wchar_t* version, const wchar_t* path) override
     {
         return Fenced([&] {
-            CheckThread(19);
-            LogCall(m_name.c_str(), L"SetFlashPlugin(%ls,%ls)", Shown(version), Shown(path));
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebPageHost::SetFlashPlugin", hr))
+            if (Refused(19, "IWebPageHost::SetFlashPlugin", hr, L"SetFlashPlugin(%ls,%ls)", Shown(version),
+                        Shown(path)))
                 return hr;
             return version && path ? S_OK : E_POINTER;
         });
@@ -426,10 +422,8 @@ public:
     HRESULT STDMETHODCALLTYPE ExecuteScript(const wchar_t* script) override
     {
         return Fenced([&] {
-            CheckThread(21);
-            LogCall(m_name.c_str(), L"ExecuteScript(%ls)", Shown(script));
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebPageHost::ExecuteScript", hr))
+            if (Refused(21, "IWebPageHost::ExecuteScript", hr, L"ExecuteScript(%ls)", Shown(script)))
                 return hr;
             if (!script)
                 return E_POINTER;
@@ -445,11 +439,10 @@ public:
                                                   int reserved) override
     {
         return Fenced([&] {
-            CheckThread(24);
-            LogCall(m_name.c_str(), L"ForwardInputMessage(0x%04X,0x%08X,0x%08X,%ls,%d)", message,
-                    static_cast<unsigned>(wParam), static_cast<unsigned>(lParam), Hex(window).c_str(), reserved);
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), "IWebPageHost::ForwardInputMessage", hr))
+            if (Refused(24, "IWebPageHost::ForwardInputMessage", hr,
+                        L"ForwardInputMessage(0x%04X,0x%08X,0x%08X,%ls,%d)", message, static_cast<unsigned>(wParam),
+                        static_cast<unsigned>(lParam), Hex(window).c_str(), reserved))
                 return hr;
             return m_page->Input(message, wParam, lParam) ? S_OK : E_UNEXPECTED;
         });
@@ -460,25 +453,13 @@ public:
     }
 
 private:
-    HRESULT Unused(int slot)
-    {
-        KavioHost::LogUnexpected(L"IWebPageHost", slot);
-        return E_NOTIMPL;
-    }
-    void CheckThread(int slot)
-    {
-        if (GetCurrentThreadId() != m_page->Thread())
-            KavioHost::LogUnexpected(L"IWebPageHost (off the page's thread)", slot);
-    }
     // A text setting: logged, refused on request, null refused.
     template <class Apply>
     HRESULT Setting(int slot, const char* step, const wchar_t* operation, const wchar_t* text, Apply apply)
     {
         return Fenced([&] {
-            CheckThread(slot);
-            LogCall(m_name.c_str(), L"%ls(%ls)", operation, Shown(text));
             HRESULT hr = S_OK;
-            if (State().Refuses(m_name.c_str(), step, hr))
+            if (Refused(slot, step, hr, L"%ls(%ls)", operation, Shown(text)))
                 return hr;
             if (!text)
                 return E_POINTER;
@@ -487,10 +468,7 @@ private:
         });
     }
 
-    std::shared_ptr<Page> m_page;
-    std::wstring m_name;
     CPageBrowser* m_browser = nullptr; // one reference, for the page host's life
-    ULONG m_references = 1;
 };
 
 } // namespace

@@ -89,8 +89,4 @@ private:
     std::vector<Method> m_methods;
 };
 
-// Conversions between UTF-16 and Duktape's strings, unit for unit.
-std::string ToDukString(const std::wstring& text);
-std::wstring FromDukString(const char* bytes, size_t length);
-
 } // namespace ZelPage

@@ -1,10 +1,9 @@
 #include "engines/trident/script/PageScript.h"
 
+#include "engines/common/DukText.h"
 #include "host/log/CallLog.h"
 #include "platform/com/ComObject.h"
 #include "platform/com/ComPtr.h"
-
-#include <duktape.h>
 
 #include <cmath>
 #include <cstdio>
@@ -13,62 +12,12 @@
 
 namespace ZRTrident {
 
+using DukText::ErrorText;
+using DukText::PushText;
+using DukText::StringAt;
+using DukText::ToDukString;
+
 namespace {
-
-// UTF-16 to Duktape's strings (CESU-8) and back, code unit for code unit: a
-// surrogate, paired or not, is one unit of its own, as in the language.
-std::string ToDuk(const wchar_t* text, size_t length)
-{
-    std::string out;
-    out.reserve(length);
-    for (size_t i = 0; i < length; ++i) {
-        const unsigned u = static_cast<unsigned short>(text[i]);
-        if (u < 0x80) {
-            out += static_cast<char>(u);
-        } else if (u < 0x800) {
-            out += static_cast<char>(0xC0 | (u >> 6));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (u >> 12));
-            out += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (u & 0x3F));
-        }
-    }
-    return out;
-}
-
-std::wstring FromDuk(const char* bytes, size_t length)
-{
-    std::wstring out;
-    out.reserve(length);
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
-    size_t i = 0;
-    while (i < length) {
-        const unsigned b = p[i];
-        size_t extra = b < 0x80 ? 0 : (b & 0xE0) == 0xC0 ? 1 : (b & 0xF0) == 0xE0 ? 2 : (b & 0xF8) == 0xF0 ? 3 : 4;
-        unsigned cp = extra == 0 ? b : extra == 1 ? (b & 0x1F) : extra == 2 ? (b & 0x0F) : (b & 0x07);
-        bool valid = extra < 4 && i + extra < length;
-        for (size_t k = 1; valid && k <= extra; ++k) {
-            valid = (p[i + k] & 0xC0) == 0x80;
-            cp = (cp << 6) | (p[i + k] & 0x3F);
-        }
-        if (!valid) {
-            // Not text Duktape made (a buffer's bytes): one replacement each.
-            out += static_cast<wchar_t>(0xFFFD);
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        if (cp > 0xFFFF) {
-            cp -= 0x10000;
-            out += static_cast<wchar_t>(0xD800 | (cp >> 10));
-            out += static_cast<wchar_t>(0xDC00 | (cp & 0x3FF));
-        } else {
-            out += static_cast<wchar_t>(cp);
-        }
-    }
-    return out;
-}
 
 const char kSite[] = DUK_HIDDEN_SYMBOL("site");
 const char kDispatchId[] = DUK_HIDDEN_SYMBOL("dispid");
@@ -81,35 +30,6 @@ ScriptSite* SiteOf(duk_context* ctx)
     auto* site = static_cast<ScriptSite*>(duk_get_pointer(ctx, -1));
     duk_pop_2(ctx);
     return site;
-}
-
-std::wstring StringAt(duk_context* ctx, duk_idx_t index)
-{
-    duk_size_t length = 0;
-    const char* bytes = duk_get_lstring(ctx, index, &length);
-    return bytes ? FromDuk(bytes, length) : std::wstring();
-}
-
-void PushText(duk_context* ctx, const std::wstring& text)
-{
-    const std::string bytes = ToDuk(text.data(), text.size());
-    duk_push_lstring(ctx, bytes.data(), bytes.size());
-}
-
-// The error on the stack top as "<message> (line n)".
-std::wstring ErrorText(duk_context* ctx)
-{
-    duk_dup(ctx, -1);
-    duk_safe_to_string(ctx, -1);
-    std::wstring text = StringAt(ctx, -1);
-    duk_pop(ctx);
-    if (duk_is_error(ctx, -1)) {
-        duk_get_prop_string(ctx, -1, "lineNumber");
-        if (duk_is_number(ctx, -1))
-            text += L" (line " + std::to_wstring(duk_get_int(ctx, -1)) + L")";
-        duk_pop(ctx);
-    }
-    return text;
 }
 
 // A script's object handed to the host: an IDispatch that offers nothing.
@@ -223,7 +143,7 @@ duk_ret_t CallExternal(duk_context* ctx)
                 PushResult(ctx, *result.get());
                 return 1;
             }
-            snprintf(failure, sizeof(failure), "%s", ToDuk(error.data(), error.size()).c_str());
+            snprintf(failure, sizeof(failure), "%s", ToDukString(error).c_str());
         } catch (const std::bad_alloc&) {
             snprintf(failure, sizeof(failure), "out of memory");
         }
@@ -300,12 +220,6 @@ void DefineAccessor(duk_context* ctx, const char* name, duk_c_function getter, d
     duk_def_prop(ctx, setter ? -4 : -3, flags);
 }
 
-duk_ret_t EncodeJson(duk_context* ctx, void*)
-{
-    duk_json_encode(ctx, -1);
-    return 1;
-}
-
 void Fatal(void*, const char* message)
 {
     // An error outside every protected call: the script engine cannot go on.
@@ -372,7 +286,7 @@ bool PageScript::Run(const wchar_t* text, std::wstring& error)
         error = L"no script heap";
         return false;
     }
-    const std::string source = ToDuk(text, wcslen(text));
+    const std::string source = ToDukString(text, wcslen(text));
     duk_push_string(ctx, "page");
     bool ok = duk_pcompile_lstring_filename(ctx, 0, source.data(), source.size()) == 0 && duk_pcall(ctx, 0) == 0;
     if (!ok)
@@ -388,25 +302,13 @@ bool PageScript::Evaluate(const wchar_t* text, std::wstring& result)
         result = L"no script heap";
         return false;
     }
-    const std::string source = ToDuk(text, wcslen(text));
+    const std::string source = ToDukString(text, wcslen(text));
     if (duk_peval_lstring(ctx, source.data(), source.size()) != 0) {
         result = ErrorText(ctx);
         duk_pop(ctx);
         return false;
     }
-    bool ok = true;
-    if (duk_is_string(ctx, -1)) {
-        result = StringAt(ctx, -1);
-    } else if (duk_is_undefined(ctx, -1)) {
-        result = L"undefined";
-    } else if (duk_safe_call(ctx, EncodeJson, nullptr, 1, 1) == 0) {
-        result = duk_is_string(ctx, -1) ? StringAt(ctx, -1) : L"undefined";
-    } else {
-        result = ErrorText(ctx);
-        ok = false;
-    }
-    duk_pop(ctx);
-    return ok;
+    return DukText::TakeResultText(ctx, result);
 }
 
 } // namespace ZRTrident
