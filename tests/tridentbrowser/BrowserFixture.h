@@ -56,9 +56,9 @@ enum Property : unsigned {
 // the control's bag that carry something.
 struct HeardEvent {
     int type;
-    std::wstring text;  // 0x1300101: URL or title
-    std::wstring name;  // 0x1300110
-    std::wstring json;  // 0x1300111
+    std::wstring text{}; // 0x1300101: URL or title
+    std::wstring name{}; // 0x1300110
+    std::wstring json{}; // 0x1300111
     int back = -1;      // 0x1300114
     int forward = -1;   // 0x1300115
     bool operator==(const HeardEvent& other) const

@@ -251,8 +251,9 @@ TEST_F(BrowserTest, TurnsTheEnginesNotificationsIntoItsEvents)
         EXPECT_NE(0u, call.rfind("base_utility", 0)) << call;
     for (const HeardEvent& event : events.heard) {
         EXPECT_NE(0x1300104, event.type) << "about:blank";
-        if (event.type == 0x1300107)
+        if (event.type == 0x1300107) {
             EXPECT_EQ(url, event.text);
+        }
     }
 }
 
@@ -343,7 +344,8 @@ TEST_F(BrowserTest, ShowsEnablesAndFocusesThePageWindow)
     // the host window's input.
     SetForegroundWindow(host.RootWindow());
     CallSlot<void>(control, kSetFocus);
-    GUITHREADINFO info = {sizeof(info)};
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
     GetGUIThreadInfo(GetWindowThreadProcessId(stand.RenderWindow(id), nullptr), &info);
     EXPECT_EQ(stand.RenderWindow(id), info.hwndFocus);
 }
