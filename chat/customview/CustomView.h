@@ -45,7 +45,10 @@ public:
     {
         Fenced(Self().ReportSite(), L"SetCursor", [&] { Self().ViewSetCursor(cursorId); });
     }
-    BOOL IsPressed() final { return Self().ViewIsPressed(); } // 68
+    BOOL IsPressed() final // 68
+    {
+        return Fenced(Self().ReportSite(), L"IsPressed", [&] { return Self().ViewIsPressed(); });
+    }
 
 protected:
     TCustomViewSlots() = default;

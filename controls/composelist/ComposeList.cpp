@@ -64,7 +64,7 @@ void CComposeList::ControlSetProperty(IVariableParam* bag)
 int CComposeList::AddItem(const wchar_t* titleLayout, const wchar_t* panelLayout, int supportExpand,
                           int holdsChildList)
 {
-    return Fenced(ReportSite(), L"AddItem", 0, [&] {
+    return Fenced(ReportSite(), L"AddItem", [&] {
         CoreHold hold(m_pLifetime);
         if (!m_pUILibInfo || m_nHandle == 0)
             return 0; // without a handle the layouts would become roots
@@ -97,7 +97,7 @@ int CComposeList::AddItem(const wchar_t* titleLayout, const wchar_t* panelLayout
 // deliver events to the list.
 bool CComposeList::RemoveItem(unsigned index)
 {
-    return Fenced(ReportSite(), L"RemoveItem", false, [&] {
+    return Fenced(ReportSite(), L"RemoveItem", [&] {
         CoreHold hold(m_pLifetime);
         if (index >= m_items.size())
             return false;
@@ -120,35 +120,43 @@ bool CComposeList::RemoveItem(unsigned index)
 
 int CComposeList::GetItemCount()
 {
-    return static_cast<int>(m_items.size());
+    return Fenced(ReportSite(), L"GetItemCount", [&] { return static_cast<int>(m_items.size()); });
 }
 
 int CComposeList::GetTitleID(unsigned index)
 {
-    return index < m_items.size() ? m_items[index]->GetTitleID() : 0;
+    return Fenced(ReportSite(), L"GetTitleID", [&] {
+        return index < m_items.size() ? m_items[index]->GetTitleID() : 0;
+    });
 }
 
 int CComposeList::GetPanelID(unsigned index)
 {
-    return index < m_items.size() ? m_items[index]->GetPanelID() : 0;
+    return Fenced(ReportSite(), L"GetPanelID", [&] {
+        return index < m_items.size() ? m_items[index]->GetPanelID() : 0;
+    });
 }
 
 int CComposeList::GetIndexByTitleID(int id)
 {
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i]->GetTitleID() == id)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return Fenced(ReportSite(), L"GetIndexByTitleID", -1, [&] {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i]->GetTitleID() == id)
+                return static_cast<int>(i);
+        }
+        return -1;
+    });
 }
 
 int CComposeList::GetIndexByPanelID(int id)
 {
-    for (size_t i = 0; i < m_items.size(); ++i) {
-        if (m_items[i]->GetPanelID() == id)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return Fenced(ReportSite(), L"GetIndexByPanelID", -1, [&] {
+        for (size_t i = 0; i < m_items.size(); ++i) {
+            if (m_items[i]->GetPanelID() == id)
+                return static_cast<int>(i);
+        }
+        return -1;
+    });
 }
 
 void CComposeList::Relayout()

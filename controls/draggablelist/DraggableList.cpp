@@ -4,6 +4,7 @@
 
 #include "controls/common/ListScroll.h"
 #include "framework/bag/VariableParamHolder.h"
+#include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/HostLog.h"
 #include "framework/hostaccess/KavioPtr.h"
@@ -95,100 +96,110 @@ void CDraggableList::ControlSetProperty(IVariableParam* bag)
 
 void CDraggableList::SetItemCount(unsigned count)
 {
-    CoreHold hold(m_pLifetime);
-    if (!Lib())
-        return;
-    if (count > kMaxItemCount) {
-        ControlLogFormat(0, L"[CDraggableList] SetItemCount Cnt=%u refused, at most %u items.", count,
-                         kMaxItemCount);
-        return;
-    }
-    if (!ResetDrag())
-        return;
-    if (m_setForeignItems.empty() && count == m_vecItemIds.size()) {
-        ControlLogFormat(2, L"[CDraggableList] SetItemCount Cnt=%d, Cnt not Change.", static_cast<int>(count));
-        return;
-    }
-    std::vector<int> old;
-    old.swap(m_vecItemIds);
-    for (int id : old)
-        ReleaseItem(id);
-    for (unsigned i = 0; i < count; ++i) {
-        if (const int id = CreateItem(m_strItemLayoutPath.c_str()))
-            m_vecItemIds.push_back(id);
-    }
-    ChangeDone();
+    Fenced(ReportSite(), L"SetItemCount", [&] {
+        CoreHold hold(m_pLifetime);
+        if (!Lib())
+            return;
+        if (count > kMaxItemCount) {
+            ControlLogFormat(0, L"[CDraggableList] SetItemCount Cnt=%u refused, at most %u items.", count,
+                             kMaxItemCount);
+            return;
+        }
+        if (!ResetDrag())
+            return;
+        if (m_setForeignItems.empty() && count == m_vecItemIds.size()) {
+            ControlLogFormat(2, L"[CDraggableList] SetItemCount Cnt=%d, Cnt not Change.", static_cast<int>(count));
+            return;
+        }
+        std::vector<int> old;
+        old.swap(m_vecItemIds);
+        for (int id : old)
+            ReleaseItem(id);
+        for (unsigned i = 0; i < count; ++i) {
+            if (const int id = CreateItem(m_strItemLayoutPath.c_str()))
+                m_vecItemIds.push_back(id);
+        }
+        ChangeDone();
+    });
 }
 
 int CDraggableList::GetItemCount()
 {
-    return static_cast<int>(m_vecItemIds.size());
+    return Fenced(ReportSite(), L"GetItemCount", [&] { return static_cast<int>(m_vecItemIds.size()); });
 }
 
 int CDraggableList::GetItemID(unsigned index)
 {
-    return index < m_vecItemIds.size() ? m_vecItemIds[index] : 0;
+    return Fenced(ReportSite(), L"GetItemID", [&] { return index < m_vecItemIds.size() ? m_vecItemIds[index] : 0; });
 }
 
 int CDraggableList::GetItemIndex(int id)
 {
-    for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
-        if (m_vecItemIds[i] == id)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] {
+        for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
+            if (m_vecItemIds[i] == id)
+                return static_cast<int>(i);
+        }
+        return -1;
+    });
 }
 
 int CDraggableList::InsertItem(unsigned index, const wchar_t* layoutPath)
 {
-    CoreHold hold(m_pLifetime);
-    if (!ResetDrag())
-        return 0;
-    if (index > m_vecItemIds.size() || !Lib() || !layoutPath)
-        return 0;
-    const int id = CreateItem(layoutPath);
-    if (id != 0)
-        m_vecItemIds.insert(m_vecItemIds.begin() + index, id);
-    if (m_bBatching) {
-        m_bChangePending = true;
+    return Fenced(ReportSite(), L"InsertItem", [&] {
+        CoreHold hold(m_pLifetime);
+        if (!ResetDrag())
+            return 0;
+        if (index > m_vecItemIds.size() || !Lib() || !layoutPath)
+            return 0;
+        const int id = CreateItem(layoutPath);
+        if (id != 0)
+            m_vecItemIds.insert(m_vecItemIds.begin() + index, id);
+        if (m_bBatching) {
+            m_bChangePending = true;
+            return id;
+        }
+        Refresh();
+        if (id != 0) {
+            FireOrderChange(false);
+            if (StillHosted())
+                NotifyHeight();
+        }
         return id;
-    }
-    Refresh();
-    if (id != 0) {
-        FireOrderChange(false);
-        if (StillHosted())
-            NotifyHeight();
-    }
-    return id;
+    });
 }
 
 int CDraggableList::InsertDefaultItem(unsigned index)
 {
-    return InsertItem(index, m_strItemLayoutPath.c_str());
+    return Fenced(ReportSite(), L"InsertDefaultItem", [&] { return InsertItem(index, m_strItemLayoutPath.c_str()); });
 }
 
 bool CDraggableList::RemoveItem(unsigned index)
 {
-    CoreHold hold(m_pLifetime);
-    if (!ResetDrag())
-        return false;
-    if (index >= m_vecItemIds.size() || !Lib())
-        return false;
-    const int id = m_vecItemIds[index];
-    m_vecItemIds.erase(m_vecItemIds.begin() + index);
-    ReleaseItem(id);
-    ChangeDone();
-    return true;
+    return Fenced(ReportSite(), L"RemoveItem", [&] {
+        CoreHold hold(m_pLifetime);
+        if (!ResetDrag())
+            return false;
+        if (index >= m_vecItemIds.size() || !Lib())
+            return false;
+        const int id = m_vecItemIds[index];
+        m_vecItemIds.erase(m_vecItemIds.begin() + index);
+        ReleaseItem(id);
+        ChangeDone();
+        return true;
+    });
 }
 
 // A drag or a press in progress ends first: its source index would point at
 // another item once the order changed.
 bool CDraggableList::MoveItem(unsigned from, unsigned to)
 {
-    CoreHold hold(m_pLifetime);
-    if (!ResetDrag())
-        return false;
-    return MoveItemAt(from, to, false);
+    return Fenced(ReportSite(), L"MoveItem", [&] {
+        CoreHold hold(m_pLifetime);
+        if (!ResetDrag())
+            return false;
+        return MoveItemAt(from, to, false);
+    });
 }
 
 bool CDraggableList::MoveItemAt(unsigned from, unsigned to, bool byDrag)
@@ -215,25 +226,27 @@ bool CDraggableList::MoveItemAt(unsigned from, unsigned to, bool byDrag)
 
 bool CDraggableList::IsDragging()
 {
-    return m_bDragging;
+    return Fenced(ReportSite(), L"IsDragging", [&] { return m_bDragging; });
 }
 
 void CDraggableList::SetItemDraggable(unsigned index, bool draggable)
 {
-    if (index >= m_vecItemIds.size()) {
-        ControlLogFormat(0, L"[CDraggableList] SetItemDraggabel failed, idx(%d) invalid, list_size=%d",
-                         static_cast<int>(index), static_cast<int>(m_vecItemIds.size()));
-        return;
-    }
-    if (draggable)
-        m_setNotDraggable.erase(index);
-    else
-        m_setNotDraggable.insert(index);
+    Fenced(ReportSite(), L"SetItemDraggable", [&] {
+        if (index >= m_vecItemIds.size()) {
+            ControlLogFormat(0, L"[CDraggableList] SetItemDraggabel failed, idx(%d) invalid, list_size=%d",
+                             static_cast<int>(index), static_cast<int>(m_vecItemIds.size()));
+            return;
+        }
+        if (draggable)
+            m_setNotDraggable.erase(index);
+        else
+            m_setNotDraggable.insert(index);
+    });
 }
 
 bool CDraggableList::IsItemDraggable(unsigned index)
 {
-    return m_setNotDraggable.count(index) == 0;
+    return Fenced(ReportSite(), L"IsItemDraggable", [&] { return m_setNotDraggable.count(index) == 0; });
 }
 
 bool CDraggableList::IsDraggableIndex(int index) const
@@ -243,17 +256,19 @@ bool CDraggableList::IsDraggableIndex(int index) const
 
 void CDraggableList::BeginItemUpdate()
 {
-    m_bBatching = true;
+    Fenced(ReportSite(), L"BeginItemUpdate", [&] { m_bBatching = true; });
 }
 
 void CDraggableList::EndItemUpdate()
 {
-    CoreHold hold(m_pLifetime);
-    m_bBatching = false;
-    if (!m_bChangePending)
-        return;
-    m_bChangePending = false;
-    FlushChange();
+    Fenced(ReportSite(), L"EndItemUpdate", [&] {
+        CoreHold hold(m_pLifetime);
+        m_bBatching = false;
+        if (!m_bChangePending)
+            return;
+        m_bChangePending = false;
+        FlushChange();
+    });
 }
 
 void CDraggableList::ChangeDone()
@@ -321,53 +336,55 @@ void CDraggableList::ReleaseItem(int id)
 
 void CDraggableList::Relayout()
 {
-    CoreHold hold(m_pLifetime);
-    IUILib* lib = Lib();
-    if (!lib)
-        return;
-    const RECT own = OwnRect();
-    const int width = own.right - own.left;
-    const int height = own.bottom - own.top;
-    m_nOffset = ListScroll::ClampOffset(m_nOffset, height, m_nTotalHeight);
-    int sourceHeight = 0;
-    if (m_bDragging) {
-        if (IControl* source = lib->GetControl(GetItemID(static_cast<unsigned>(m_nSourceIndex)))) {
-            const RECT r = RectOf(source);
-            sourceHeight = r.bottom - r.top;
+    Fenced(ReportSite(), L"Relayout", [&] {
+        CoreHold hold(m_pLifetime);
+        IUILib* lib = Lib();
+        if (!lib)
+            return;
+        const RECT own = OwnRect();
+        const int width = own.right - own.left;
+        const int height = own.bottom - own.top;
+        m_nOffset = ListScroll::ClampOffset(m_nOffset, height, m_nTotalHeight);
+        int sourceHeight = 0;
+        if (m_bDragging) {
+            if (IControl* source = lib->GetControl(GetItemID(static_cast<unsigned>(m_nSourceIndex)))) {
+                const RECT r = RectOf(source);
+                sourceHeight = r.bottom - r.top;
+            }
         }
-    }
-    int y = m_nOffset;
-    int slot = 0;
-    for (size_t j = 0; j < m_vecItemIds.size(); ++j) {
-        IControl* item = lib->GetControl(m_vecItemIds[j]);
-        if (!item)
-            continue;
-        const RECT current = RectOf(item);
-        const int h = current.bottom - current.top;
-        if (m_bDragging && slot == m_nDropIndex) {
-            y += sourceHeight; // the gap where the dragged item would land
+        int y = m_nOffset;
+        int slot = 0;
+        for (size_t j = 0; j < m_vecItemIds.size(); ++j) {
+            IControl* item = lib->GetControl(m_vecItemIds[j]);
+            if (!item)
+                continue;
+            const RECT current = RectOf(item);
+            const int h = current.bottom - current.top;
+            if (m_bDragging && slot == m_nDropIndex) {
+                y += sourceHeight; // the gap where the dragged item would land
+                ++slot;
+            }
+            if (m_bDragging && static_cast<int>(j) == m_nSourceIndex)
+                continue; // it follows the cursor
+            RECT placed = {0, y, current.right - current.left, y + h};
+            if (placed.bottom < 1 || placed.top >= height) {
+                item->Show(FALSE);
+            } else {
+                placed.right = width;
+                if (!SameRect(placed, current))
+                    item->Move(&placed);
+                if (!item->IsVisible())
+                    item->Show(TRUE);
+            }
+            y += h;
             ++slot;
         }
-        if (m_bDragging && static_cast<int>(j) == m_nSourceIndex)
-            continue; // it follows the cursor
-        RECT placed = {0, y, current.right - current.left, y + h};
-        if (placed.bottom < 1 || placed.top >= height) {
-            item->Show(FALSE);
-        } else {
-            placed.right = width;
-            if (!SameRect(placed, current))
-                item->Move(&placed);
-            if (!item->IsVisible())
-                item->Show(TRUE);
+        if (m_pMask) {
+            RECT full = {0, 0, width, height};
+            if (!SameRect(full, RectOf(m_pMask)))
+                m_pMask->Move(&full);
         }
-        y += h;
-        ++slot;
-    }
-    if (m_pMask) {
-        RECT full = {0, 0, width, height};
-        if (!SameRect(full, RectOf(m_pMask)))
-            m_pMask->Move(&full);
-    }
+    });
 }
 
 void CDraggableList::UpdateScrollBar()
@@ -384,20 +401,24 @@ void CDraggableList::UpdateScrollBar()
 
 void CDraggableList::Refresh()
 {
-    CoreHold hold(m_pLifetime);
-    m_nTotalHeight = ListScroll::TotalHeight(Lib(), m_vecItemIds);
-    Relayout();
-    UpdateScrollBar();
+    Fenced(ReportSite(), L"Refresh", [&] {
+        CoreHold hold(m_pLifetime);
+        m_nTotalHeight = ListScroll::TotalHeight(Lib(), m_vecItemIds);
+        Relayout();
+        UpdateScrollBar();
+    });
 }
 
 void CDraggableList::ScrollToTop()
 {
-    CoreHold hold(m_pLifetime);
-    if (!m_pScrollBar)
-        return;
-    m_nOffset = 0;
-    Relayout();
-    m_pScrollBar->SetScrollPos(0, TRUE);
+    Fenced(ReportSite(), L"ScrollToTop", [&] {
+        CoreHold hold(m_pLifetime);
+        if (!m_pScrollBar)
+            return;
+        m_nOffset = 0;
+        Relayout();
+        m_pScrollBar->SetScrollPos(0, TRUE);
+    });
 }
 
 // In AutoSize mode the list takes its items' height and tells its parent.

@@ -105,7 +105,7 @@ void CExtendList::ReadOwnProperties(IUILib* lib, IVariableParam* bag)
 
 int CExtendList::AddChild()
 {
-    return Fenced(ReportSite(), L"AddChild", 0, [&] {
+    return Fenced(ReportSite(), L"AddChild", [&] {
         CoreHold hold(m_pLifetime);
         IUILib* lib = UILib();
         if (!lib || m_columnCount < 1)
@@ -155,7 +155,7 @@ int CExtendList::AddChild()
 // listeners may call back into the list.
 int CExtendList::Clear()
 {
-    return Fenced(ReportSite(), L"Clear", 0, [&] {
+    return Fenced(ReportSite(), L"Clear", [&] {
         CoreHold hold(m_pLifetime);
         IUILib* lib = UILib();
         if (!lib)

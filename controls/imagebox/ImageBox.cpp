@@ -1,5 +1,6 @@
 #include "controls/imagebox/ImageBox.h"
 
+#include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 
 #include <kavio/VariableParam.h>
@@ -16,22 +17,26 @@ ILayer* CImageBox::ImageLayer() const
 
 int CImageBox::SetImage(const wchar_t* path)
 {
-    if (!m_pImageBox)
-        return 0;
-    const int result = m_pImageBox->SetImage(path);
-    if (result != 0)
-        SizeToImage();
-    return result;
+    return Fenced(ReportSite(), L"SetImage", [&] {
+        if (!m_pImageBox)
+            return 0;
+        const int result = m_pImageBox->SetImage(path);
+        if (result != 0)
+            SizeToImage();
+        return result;
+    });
 }
 
 int CImageBox::SetImageEx(int a, int b)
 {
-    if (!m_pImageBox)
-        return 0;
-    const int result = m_pImageBox->SetImageEx(a, b);
-    if (result != 0)
-        SizeToImage();
-    return result;
+    return Fenced(ReportSite(), L"SetImageEx", [&] {
+        if (!m_pImageBox)
+            return 0;
+        const int result = m_pImageBox->SetImageEx(a, b);
+        if (result != 0)
+            SizeToImage();
+        return result;
+    });
 }
 
 // The picture first, then AutoSize, whose change sizes the control again.

@@ -5,6 +5,7 @@
 #include "controls/common/Hosted.h"
 #include "controls/imagelist/ImageListRegistration.h"
 #include "framework/bag/VariableParamHolder.h"
+#include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 
 #include <kavio/VariableParam.h>
@@ -73,70 +74,92 @@ IControl* CImageComboBox::Live(const Part& part) const
 
 void CImageComboBox::SetItemCount(unsigned count)
 {
-    if (IImageList* list = List())
-        list->SetItemCount(count);
+    Fenced(ReportSite(), L"SetItemCount", [&] {
+        if (IImageList* list = List())
+            list->SetItemCount(count);
+    });
 }
 
 int CImageComboBox::GetItemCount()
 {
-    IImageList* list = List();
-    return list ? list->GetItemCount() : 0;
+    return Fenced(ReportSite(), L"GetItemCount", [&] {
+        IImageList* list = List();
+        return list ? list->GetItemCount() : 0;
+    });
 }
 
 int CImageComboBox::GetItemID(unsigned index)
 {
-    IImageList* list = List();
-    return list ? list->GetItemID(index) : 0;
+    return Fenced(ReportSite(), L"GetItemID", [&] {
+        IImageList* list = List();
+        return list ? list->GetItemID(index) : 0;
+    });
 }
 
 int CImageComboBox::GetItemIndex(int id)
 {
-    IImageList* list = List();
-    return list ? list->GetItemIndex(id) : -1;
+    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] {
+        IImageList* list = List();
+        return list ? list->GetItemIndex(id) : -1;
+    });
 }
 
 int CImageComboBox::GetEditID()
 {
-    IControl* edit = Live(m_edit);
-    return edit ? edit->GetHandle() : 0;
+    return Fenced(ReportSite(), L"GetEditID", [&] {
+        IControl* edit = Live(m_edit);
+        return edit ? edit->GetHandle() : 0;
+    });
 }
 
 int CImageComboBox::GetButtonID()
 {
-    IControl* button = Live(m_button);
-    return button ? button->GetHandle() : 0;
+    return Fenced(ReportSite(), L"GetButtonID", [&] {
+        IControl* button = Live(m_button);
+        return button ? button->GetHandle() : 0;
+    });
 }
 
 int CImageComboBox::InsertItem(unsigned index, const wchar_t* layoutPath)
 {
-    IImageList* list = List();
-    return list ? list->InsertItem(index, layoutPath) : 0;
+    return Fenced(ReportSite(), L"InsertItem", [&] {
+        IImageList* list = List();
+        return list ? list->InsertItem(index, layoutPath) : 0;
+    });
 }
 
 // One item of the list's own item layout: the list part's layout would build
 // a whole list inside the list.
 int CImageComboBox::InsertDefaultItem(unsigned index)
 {
-    IImageList* list = List();
-    return list ? list->InsertDefaultItem(index) : 0;
+    return Fenced(ReportSite(), L"InsertDefaultItem", [&] {
+        IImageList* list = List();
+        return list ? list->InsertDefaultItem(index) : 0;
+    });
 }
 
 bool CImageComboBox::RemoveItem(unsigned index)
 {
-    IImageList* list = List();
-    return list ? list->RemoveItem(index) : false;
+    return Fenced(ReportSite(), L"RemoveItem", [&] {
+        IImageList* list = List();
+        return list ? list->RemoveItem(index) : false;
+    });
 }
 
 bool CImageComboBox::Reserved74(int value)
 {
-    IImageList* list = List();
-    return list ? list->Reserved72(value) : false;
+    return Fenced(ReportSite(), L"Reserved74", [&] {
+        IImageList* list = List();
+        return list ? list->Reserved72(value) : false;
+    });
 }
 
 int CImageComboBox::GetSelectedIndex()
 {
-    IImageList* list = List();
-    return list ? list->GetSelectedIndex() : -1;
+    return Fenced(ReportSite(), L"GetSelectedIndex", -1, [&] {
+        IImageList* list = List();
+        return list ? list->GetSelectedIndex() : -1;
+    });
 }
 
 // ---- The parts

@@ -87,26 +87,28 @@ void CImageList::SetItemCount(unsigned count)
 
 int CImageList::GetItemCount()
 {
-    return static_cast<int>(m_vecItemIds.size());
+    return Fenced(ReportSite(), L"GetItemCount", [&] { return static_cast<int>(m_vecItemIds.size()); });
 }
 
 int CImageList::GetItemID(unsigned index)
 {
-    return index < m_vecItemIds.size() ? m_vecItemIds[index] : 0;
+    return Fenced(ReportSite(), L"GetItemID", [&] { return index < m_vecItemIds.size() ? m_vecItemIds[index] : 0; });
 }
 
 int CImageList::GetItemIndex(int id)
 {
-    for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
-        if (m_vecItemIds[i] == id)
-            return static_cast<int>(i);
-    }
-    return -1;
+    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] {
+        for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
+            if (m_vecItemIds[i] == id)
+                return static_cast<int>(i);
+        }
+        return -1;
+    });
 }
 
 int CImageList::InsertItem(unsigned index, const wchar_t* layoutPath)
 {
-    return Fenced(ReportSite(), L"InsertItem", 0, [&] {
+    return Fenced(ReportSite(), L"InsertItem", [&] {
         CoreHold hold(m_pLifetime);
         IUILib* lib = Lib();
         if (index > m_vecItemIds.size() || !lib || !layoutPath || m_nHandle == 0)
@@ -123,14 +125,14 @@ int CImageList::InsertItem(unsigned index, const wchar_t* layoutPath)
 
 int CImageList::InsertDefaultItem(unsigned index)
 {
-    return InsertItem(index, m_strItemLayoutPath.c_str());
+    return Fenced(ReportSite(), L"InsertDefaultItem", [&] { return InsertItem(index, m_strItemLayoutPath.c_str()); });
 }
 
 // The item leaves the list before it is destroyed: its destruction may
 // deliver events to the list.
 bool CImageList::RemoveItem(unsigned index)
 {
-    return Fenced(ReportSite(), L"RemoveItem", false, [&] {
+    return Fenced(ReportSite(), L"RemoveItem", [&] {
         CoreHold hold(m_pLifetime);
         IUILib* lib = Lib();
         if (index >= m_vecItemIds.size() || !lib)
@@ -151,7 +153,7 @@ bool CImageList::Reserved72(int)
 
 int CImageList::GetSelectedIndex()
 {
-    return m_nSelectedIndex;
+    return Fenced(ReportSite(), L"GetSelectedIndex", -1, [&] { return m_nSelectedIndex; });
 }
 
 void CImageList::Listen(int id)

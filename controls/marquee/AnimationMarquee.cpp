@@ -1,5 +1,6 @@
 #include "controls/marquee/AnimationMarquee.h"
 
+#include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/HostLog.h"
 
@@ -35,9 +36,11 @@ void CopyText(char (&field)[N], const char* text)
 
 void CAnimationMarquee::SetItemCount(int count, int seconds)
 {
-    m_expectedCount = count;
-    m_stagedSeconds = seconds;
-    m_stagedPosition = 0;
+    Fenced(ReportSite(), L"SetItemCount", [&] {
+        m_expectedCount = count;
+        m_stagedSeconds = seconds;
+        m_stagedPosition = 0;
+    });
 }
 
 void CAnimationMarquee::AddItem(int id, const char* text, const char* key)
@@ -102,7 +105,7 @@ void CAnimationMarquee::ShowNextItem()
 
 void CAnimationMarquee::SetAlignment(int alignment)
 {
-    m_alignment = alignment;
+    Fenced(ReportSite(), L"SetAlignment", [&] { m_alignment = alignment; });
 }
 
 // ---- Properties and finalisation

@@ -2,6 +2,8 @@
 // scroll steps, and drawing on a host canvas.
 #include "controls/marquee/AnimationMarquee.h"
 
+#include "framework/component/Fence.h"
+
 #include <kavio/LayerHost.h>
 
 namespace Kavio {
@@ -14,27 +16,31 @@ ILayer* CAnimationMarquee::TextLayer() const
 
 void CAnimationMarquee::SetText(const wchar_t* text)
 {
-    if (!text)
-        return;
-    BeginUpdate();
-    if (ILayer* layer = TextLayer()) {
-        m_pTextLayer->SetText(text);
-        InvalidateLayer(layer);
-    }
-    EndUpdate();
+    Fenced(ReportSite(), L"SetText", [&] {
+        if (!text)
+            return;
+        BeginUpdate();
+        if (ILayer* layer = TextLayer()) {
+            m_pTextLayer->SetText(text);
+            InvalidateLayer(layer);
+        }
+        EndUpdate();
+    });
 }
 
 // Black cannot be set this way: 0 is "no colour" here.
 void CAnimationMarquee::SetTextColor(COLORREF color)
 {
-    if (color == 0)
-        return;
-    BeginUpdate();
-    if (ILayer* layer = TextLayer()) {
-        m_pTextLayer->SetTextColor(color);
-        InvalidateLayer(layer);
-    }
-    EndUpdate();
+    Fenced(ReportSite(), L"SetTextColor", [&] {
+        if (color == 0)
+            return;
+        BeginUpdate();
+        if (ILayer* layer = TextLayer()) {
+            m_pTextLayer->SetTextColor(color);
+            InvalidateLayer(layer);
+        }
+        EndUpdate();
+    });
 }
 
 // The text comes in at its rest position, where a new marquee shows "Static".
@@ -85,15 +91,17 @@ void CAnimationMarquee::PlaceAtRest()
 // frame count.
 void CAnimationMarquee::ScrollStep()
 {
-    ILayer* layer = TextLayer();
-    if (m_frames < 1 || !layer)
-        return;
-    int step = m_travel / m_frames;
-    if (layer->GetHeight() % m_frames != 0)
-        ++step;
-    m_textY -= step;
-    MoveLayer(layer, m_textX, m_textY);
-    InvalidateLayer(layer);
+    Fenced(ReportSite(), L"ScrollStep", [&] {
+        ILayer* layer = TextLayer();
+        if (m_frames < 1 || !layer)
+            return;
+        int step = m_travel / m_frames;
+        if (layer->GetHeight() % m_frames != 0)
+            ++step;
+        m_textY -= step;
+        MoveLayer(layer, m_textX, m_textY);
+        InvalidateLayer(layer);
+    });
 }
 
 // Between scrolls the text stands at its rest position for the current size;

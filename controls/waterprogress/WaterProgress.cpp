@@ -1,5 +1,6 @@
 #include "controls/waterprogress/WaterProgress.h"
 
+#include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/HostLog.h"
 #include "framework/hostaccess/WideFormat.h"
@@ -50,27 +51,29 @@ CWaterProgress::CWaterProgress()
 // exactly 100. NaN compares false with both bounds and is refused with them.
 void CWaterProgress::SetPercent(float percent)
 {
-    if (!(percent >= 0.0f && percent <= 100.0f))
-        return;
-    const float value = Single(percent + kPercentBias);
-    if (value == m_percent)
-        return;
-    m_percent = value;
-    const int whole = static_cast<int>(value);
-    const int hundredths = static_cast<int>(Single(Single(value - static_cast<float>(whole)) * 100.0f));
-    wchar_t integer[kTextChars] = L"";
-    wchar_t fraction[kTextChars] = L"";
-    if (value >= 100.0f) {
-        FormatWide(integer, kTextChars, L"%d%%", whole);
-    } else {
-        FormatWide(integer, kTextChars, L"%d", whole);
-        FormatWide(fraction, kTextChars, hundredths >= 10 ? L".%d%%" : L".0%d%%", hundredths);
-    }
-    if (m_pIntegerText)
-        m_pIntegerText->SetText(integer);
-    if (m_pFractionText)
-        m_pFractionText->SetText(fraction);
-    Layout();
+    Fenced(ReportSite(), L"SetPercent", [&] {
+        if (!(percent >= 0.0f && percent <= 100.0f))
+            return;
+        const float value = Single(percent + kPercentBias);
+        if (value == m_percent)
+            return;
+        m_percent = value;
+        const int whole = static_cast<int>(value);
+        const int hundredths = static_cast<int>(Single(Single(value - static_cast<float>(whole)) * 100.0f));
+        wchar_t integer[kTextChars] = L"";
+        wchar_t fraction[kTextChars] = L"";
+        if (value >= 100.0f) {
+            FormatWide(integer, kTextChars, L"%d%%", whole);
+        } else {
+            FormatWide(integer, kTextChars, L"%d", whole);
+            FormatWide(fraction, kTextChars, hundredths >= 10 ? L".%d%%" : L".0%d%%", hundredths);
+        }
+        if (m_pIntegerText)
+            m_pIntegerText->SetText(integer);
+        if (m_pFractionText)
+            m_pFractionText->SetText(fraction);
+        Layout();
+    });
 }
 
 // ---- Pause and resume: the state is kept while the control is not shown and
@@ -78,36 +81,40 @@ void CWaterProgress::SetPercent(float percent)
 
 void CWaterProgress::Pause()
 {
-    ControlLogFormat(1, L"[waterprogress]Pause");
-    if (m_paused)
-        return;
-    m_paused = 1;
-    if (!IsVisible())
-        return;
-    if (ILayer* wave = WaveLayer()) {
-        wave->SetVisible(FALSE);
-        InvalidateLayer(wave);
-    }
-    ShowLayer(LabelLayer(), TRUE);
-    ShowTexts(FALSE);
-    Layout();
+    Fenced(ReportSite(), L"Pause", [&] {
+        ControlLogFormat(1, L"[waterprogress]Pause");
+        if (m_paused)
+            return;
+        m_paused = 1;
+        if (!IsVisible())
+            return;
+        if (ILayer* wave = WaveLayer()) {
+            wave->SetVisible(FALSE);
+            InvalidateLayer(wave);
+        }
+        ShowLayer(LabelLayer(), TRUE);
+        ShowTexts(FALSE);
+        Layout();
+    });
 }
 
 void CWaterProgress::Resume()
 {
-    ControlLogFormat(1, L"[waterprogress]Resume");
-    if (!m_paused)
-        return;
-    m_paused = 0;
-    if (!IsVisible())
-        return;
-    ShowLayer(WaveLayer(), TRUE);
-    if (ILayer* label = LabelLayer()) {
-        label->SetVisible(FALSE);
-        InvalidateLayer(label);
-    }
-    ShowTexts(TRUE);
-    Layout();
+    Fenced(ReportSite(), L"Resume", [&] {
+        ControlLogFormat(1, L"[waterprogress]Resume");
+        if (!m_paused)
+            return;
+        m_paused = 0;
+        if (!IsVisible())
+            return;
+        ShowLayer(WaveLayer(), TRUE);
+        if (ILayer* label = LabelLayer()) {
+            label->SetVisible(FALSE);
+            InvalidateLayer(label);
+        }
+        ShowTexts(TRUE);
+        Layout();
+    });
 }
 
 // ---- Properties

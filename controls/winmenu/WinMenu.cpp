@@ -1,5 +1,6 @@
 #include "controls/winmenu/WinMenu.h"
 
+#include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/HostLog.h"
 
@@ -28,23 +29,23 @@ bool IsEmpty(const wchar_t* text)
 
 int CWinMenu::InsertItem(const wchar_t* layout)
 {
-    return Fenced(ReportSite(), L"InsertItem", 0, [&] { return Insert(static_cast<unsigned>(m_items.size()), layout); });
+    return Fenced(ReportSite(), L"InsertItem", [&] { return Insert(static_cast<unsigned>(m_items.size()), layout); });
 }
 
 int CWinMenu::InsertDefaultItem()
 {
-    return Fenced(ReportSite(), L"InsertItem", 0,
+    return Fenced(ReportSite(), L"InsertDefaultItem",
                   [&] { return Insert(static_cast<unsigned>(m_items.size()), m_itemLayout.c_str()); });
 }
 
 int CWinMenu::InsertItemAt(unsigned pos, const wchar_t* layout)
 {
-    return Fenced(ReportSite(), L"InsertItem", 0, [&] { return Insert(pos, layout); });
+    return Fenced(ReportSite(), L"InsertItemAt", [&] { return Insert(pos, layout); });
 }
 
 int CWinMenu::InsertDefaultItemAt(unsigned pos)
 {
-    return Fenced(ReportSite(), L"InsertItem", 0, [&] { return Insert(pos, m_itemLayout.c_str()); });
+    return Fenced(ReportSite(), L"InsertDefaultItemAt", [&] { return Insert(pos, m_itemLayout.c_str()); });
 }
 
 // The layout is copied first: the build runs host code, which may change
@@ -81,7 +82,7 @@ int CWinMenu::Insert(unsigned pos, const wchar_t* layout)
 
 int CWinMenu::RemoveItem(unsigned pos)
 {
-    return Fenced(ReportSite(), L"RemoveItem", 0, [&] {
+    return Fenced(ReportSite(), L"RemoveItem", [&] {
         IUILib* lib = UILib();
         if (!lib) {
             ControlLogFormat(0, L"[WinMenu] RemoveItem Failed, UILibInfo == NULL");
@@ -110,7 +111,7 @@ int CWinMenu::RemoveItem(unsigned pos)
 
 int CWinMenu::RemoveAll()
 {
-    return Fenced(ReportSite(), L"RemoveAll", 0, [&] { return DoRemoveAll(); });
+    return Fenced(ReportSite(), L"RemoveAll", [&] { return DoRemoveAll(); });
 }
 
 int CWinMenu::DoRemoveAll()
@@ -137,12 +138,12 @@ int CWinMenu::DoRemoveAll()
 
 int CWinMenu::GetItemCount()
 {
-    return Count(m_items);
+    return Fenced(ReportSite(), L"GetItemCount", [&] { return Count(m_items); });
 }
 
 int CWinMenu::GetSubRootIDByIndex(unsigned pos)
 {
-    return ItemId(pos);
+    return Fenced(ReportSite(), L"GetSubRootIDByIndex", [&] { return ItemId(pos); });
 }
 
 int CWinMenu::ItemId(unsigned pos)
@@ -157,15 +158,17 @@ int CWinMenu::ItemId(unsigned pos)
 
 int CWinMenu::GetIndexBySubRootID(int id)
 {
-    const auto found = std::find(m_items.begin(), m_items.end(), id);
-    return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
+    return Fenced(ReportSite(), L"GetIndexBySubRootID", -1, [&] {
+        const auto found = std::find(m_items.begin(), m_items.end(), id);
+        return found == m_items.end() ? -1 : static_cast<int>(found - m_items.begin());
+    });
 }
 
 // ---- Submenus
 
 IControl* CWinMenu::AppendSubMenu(unsigned pos, const wchar_t* layout, int direction)
 {
-    return Fenced(ReportSite(), L"AppendSubMenu", static_cast<IControl*>(nullptr), [&]() -> IControl* {
+    return Fenced(ReportSite(), L"AppendSubMenu", [&]() -> IControl* {
         if (pos >= m_items.size()) {
             ControlLogFormat(0, L"[WinMenu] AppendSubMenu Failed, Pos(%d) >= ItemListSize(%d)", static_cast<int>(pos),
                              Count(m_items));
@@ -213,7 +216,7 @@ IControl* CWinMenu::AppendSubMenu(unsigned pos, const wchar_t* layout, int direc
 
 int CWinMenu::RemoveSubMenu(unsigned pos)
 {
-    return Fenced(ReportSite(), L"RemoveSubMenu", 0, [&] { return DoRemoveSubMenu(pos); });
+    return Fenced(ReportSite(), L"RemoveSubMenu", [&] { return DoRemoveSubMenu(pos); });
 }
 
 int CWinMenu::DoRemoveSubMenu(unsigned pos)
@@ -258,7 +261,7 @@ void CWinMenu::DestroySubMenuOf(int itemId)
 
 IControl* CWinMenu::GetSubMenu(unsigned pos)
 {
-    return Fenced(ReportSite(), L"GetSubMenu", static_cast<IControl*>(nullptr), [&]() -> IControl* {
+    return Fenced(ReportSite(), L"GetSubMenu", [&]() -> IControl* {
         const int itemId = ItemId(pos);
         if (itemId == 0) {
             ControlLogFormat(0, L"[WinMenu] GetSubMenu Failed, Item Control not exist, idx=%d", static_cast<int>(pos));

@@ -1,5 +1,6 @@
 #include "framework/sample/SampleControl.h"
 
+#include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 
 #include <kavio/VariableParam.h>
@@ -40,38 +41,42 @@ void CSampleControl::ControlSetProperty(IVariableParam* bag)
 
 void CSampleControl::SetText(const wchar_t* text)
 {
-    if (!text)
-        return;
-    BeginUpdate();
-    if (m_pTextLayer) {
-        m_pTextLayer->SetText(text);
-        InvalidateLayer(AsLayer(m_pTextLayer));
-    }
-    EndUpdate();
+    Fenced(ReportSite(), L"SetText", [&] {
+        if (!text)
+            return;
+        BeginUpdate();
+        if (m_pTextLayer) {
+            m_pTextLayer->SetText(text);
+            InvalidateLayer(AsLayer(m_pTextLayer));
+        }
+        EndUpdate();
+    });
 }
 
 // The attached text layer follows the image's width, as Draw places it, so the
 // line never overlaps or drifts away from a new picture.
 void CSampleControl::SetImagePath(const wchar_t* path)
 {
-    if (!path)
-        return;
-    BeginUpdate();
-    if (m_pImageBox) {
-        m_pImageBox->SetImage(path);
-        InvalidateLayer(AsLayer(m_pImageBox));
-    }
-    if (ILayer* text = AsLayer(m_pTextLayer)) {
-        const int x = ImageWidth();
-        for (const LayerEntry& entry : m_lstLayers) {
-            if (entry.layer == text && entry.x != x) {
-                MoveLayer(text, x, 0);
-                InvalidateLayer(text);
-                break;
+    Fenced(ReportSite(), L"SetImagePath", [&] {
+        if (!path)
+            return;
+        BeginUpdate();
+        if (m_pImageBox) {
+            m_pImageBox->SetImage(path);
+            InvalidateLayer(AsLayer(m_pImageBox));
+        }
+        if (ILayer* text = AsLayer(m_pTextLayer)) {
+            const int x = ImageWidth();
+            for (const LayerEntry& entry : m_lstLayers) {
+                if (entry.layer == text && entry.x != x) {
+                    MoveLayer(text, x, 0);
+                    InvalidateLayer(text);
+                    break;
+                }
             }
         }
-    }
-    EndUpdate();
+        EndUpdate();
+    });
 }
 
 void CSampleControl::CoreInitDefaults()

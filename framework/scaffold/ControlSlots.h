@@ -24,8 +24,6 @@
 
 #include <windows.h>
 
-#include <type_traits>
-
 namespace Kavio {
 
 struct IControl;
@@ -124,11 +122,7 @@ private:
     template <class Body>
     auto Fence(const wchar_t* operation, Body&& body) -> decltype(body())
     {
-        const FenceSite site = Self().ReportSite();
-        if constexpr (std::is_void_v<decltype(body())>)
-            Fenced(site, operation, body);
-        else
-            return Fenced(site, operation, decltype(body()){}, body);
+        return Fenced(Self().ReportSite(), operation, body);
     }
 
     static const wchar_t* const s_interfaceName;

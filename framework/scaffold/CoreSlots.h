@@ -25,8 +25,6 @@
 
 #include <windows.h>
 
-#include <type_traits>
-
 namespace Kavio {
 
 struct IControl;
@@ -284,11 +282,7 @@ private:
     template <class Body>
     auto Fence(const wchar_t* operation, Body&& body) -> decltype(body())
     {
-        const FenceSite site = this->ReportSite();
-        if constexpr (std::is_void_v<decltype(body())>)
-            Fenced(site, operation, body);
-        else
-            return Fenced(site, operation, decltype(body()){}, body);
+        return Fenced(this->ReportSite(), operation, body);
     }
 
     template <class Result, class Body>

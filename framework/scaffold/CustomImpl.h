@@ -16,7 +16,9 @@
 //   fence, after the control has handed back the capture, focus and hover it or a
 //   descendant holds, while the object is whole;
 // - it listens to the host through the bases of EventSinks.h.
-// Controls therefore need neither a once-only guard nor exception fences.
+// Controls therefore need no once-only guard, and fence only their own slots
+// (65..N-1, and any that a class adds after N+2), each in the one form of
+// framework/component/Fence.h.
 //
 // Liveness: the core holds the control across call-outs (CoreHold); a Release
 // that arrives meanwhile runs when the last hold ends.
