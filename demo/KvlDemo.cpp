@@ -257,6 +257,7 @@ struct Placed {
     std::wstring name;
     int handle;
     RECT cell;
+    RECT area; // the control's place in the cell
     const kvldemo::Scene* scene;
     int holder; // the container the control was made in; 0 when none
 };
@@ -383,8 +384,9 @@ void PrintForeignWindows(HWND parent, HWND root, HDC dc, const std::vector<HWND>
 // The root window's surface with every control on it: the root layer host
 // paints the windowless controls; a control with a window of its own is shown
 // by painting that window's layer host at the control's place; real windows
-// that no layer host paints are printed at theirs.
-void Compose(KavioHost::Host& host, const std::vector<Placed>& placed)
+// that no layer host paints are printed at theirs; then scenes draw what
+// they show themselves.
+void Compose(KavioHost::Host& host, kvldemo::SceneContext& scenes, const std::vector<Placed>& placed)
 {
     KavioHost::LayerHost& root = host.RootLayerHost();
     root.Paint();
@@ -396,6 +398,13 @@ void Compose(KavioHost::Host& host, const std::vector<Placed>& placed)
         CollectLayerWindows(host, control.handle, layered);
     }
     PrintForeignWindows(host.RootWindow(), host.RootWindow(), dc, layered);
+    for (const Placed& control : placed) {
+        if (control.scene && control.scene->paint) {
+            const int saved = SaveDC(dc);
+            control.scene->paint(scenes, control.handle, dc, control.area);
+            RestoreDC(dc, saved);
+        }
+    }
     // Captions and cell frames on top.
     Gdi::UniqueFont font(CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
     UniquePen pen(CreatePen(PS_SOLID, 1, RGB(160, 160, 160)));
@@ -555,7 +564,8 @@ int Run(const std::wstring& outputFolder)
                         core && core->GetWinControl() ? "own window" : "windowless");
             if (scene && scene->fill)
                 scene->fill(sceneContext, handle, host.UILib()->GetControl(handle));
-            placed.push_back(Placed{id, name, handle, cell, scene, holder});
+            const RECT area = {at.x, at.y, at.x + sizes[i].cx, at.y + sizes[i].cy};
+            placed.push_back(Placed{id, name, handle, cell, area, scene, holder});
         }
 
         const int listeners = RunClock(host.Clock(), kClockMs);
@@ -564,7 +574,7 @@ int Run(const std::wstring& outputFolder)
             if (control.scene && control.scene->pose)
                 control.scene->pose(sceneContext, control.handle, host.UILib()->GetControl(control.handle));
 
-        Compose(host, placed);
+        Compose(host, sceneContext, placed);
         std::string error;
         if (kvldemo::WritePng(host.RootLayerHost().Surface(), picturePath, &error)) {
             report.Line("== Picture: %s (%dx%d)", Utf8(picturePath.c_str()).c_str(),

@@ -1,7 +1,8 @@
 // A control's scene in the demo picture: the size it gets, what its first bag
 // carries beyond the described defaults, the content it is given once it
 // exists, the state it is caught in for the picture (a menu open, an item
-// half-way through a drag) and what it undoes before the controls go. One
+// half-way through a drag), what it draws into the picture itself and what
+// it undoes before the controls go. One
 // file per control in demo/scenes/ registers its scene with a static
 // SceneRegistrar; a control without a scene is shown with its described
 // defaults at the default size.
@@ -43,6 +44,10 @@ struct Scene {
     // The control is made at (0, 0) of a plain container of its size in its
     // cell, for a control that builds controls beside itself in its parent.
     bool inHolder = false;
+    // After the picture is composed, before the captions and frames go on:
+    // what the scene draws into the picture over the control's place `area`
+    // (a real window that cannot print itself there); may be null.
+    void (*paint)(SceneContext& demo, int handle, HDC dc, const RECT& area) = nullptr;
 };
 
 class SceneRegistrar {
