@@ -1,9 +1,11 @@
 #include "controls/common/ListScroll.h"
 
 #include "framework/bag/VariableParamHolder.h"
+#include "framework/core/EventCodes.h"
 #include "framework/hostaccess/HostLog.h"
 
 #include <kavio/HostControlTypes.h>
+#include <kavio/VariableParam.h>
 
 #include <windowsx.h>
 
@@ -18,15 +20,27 @@ namespace {
 
 constexpr int kNameChars = 64;
 const wchar_t kBarSuffix[] = L"VScrollVert";
+constexpr UINT kFirstMouseMessage = 0x200, kLastMouseMessage = 0x20E;
 
 int HeightOf(IControl* control)
 {
-    RECT r = {};
-    control->GetRect(&r, 0);
+    const RECT r = RectOf(control);
     return r.bottom - r.top;
 }
 
 } // namespace
+
+RECT RectOf(IControl* control)
+{
+    RECT r = {};
+    control->GetRect(&r, 0);
+    return r;
+}
+
+POINT PointOf(LPARAM lParam)
+{
+    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
 
 int TotalHeight(IUILib* lib, const std::vector<int>& ids)
 {
@@ -56,12 +70,26 @@ int WheelScroll(WPARAM wParam, int wheelStep)
     return step;
 }
 
-bool NoticePosition(int code, DWORD info, int* position)
+bool NoticePosition(LPARAM notice, int* position)
 {
+    auto* bag = reinterpret_cast<IVariableParam*>(notice);
+    if (!bag || bag->GetInt(EVENTKEY_TYPE, 0) != HostEvent::ScrollPos)
+        return false;
+    const int code = bag->GetInt(HostEvent::ScrollCode, 0);
+    const DWORD info = bag->GetDword(HostEvent::ScrollInfo, 0);
     if (code != 0 || info == 0)
         return false;
     *position = reinterpret_cast<const SCROLLINFO*>(static_cast<UINT_PTR>(info))->nPos;
     return true;
+}
+
+void ShowBarAgain(IVScrollBar* bar, bool* pending, int viewHeight, int totalHeight)
+{
+    if (!*pending || !bar || bar->IsVisible())
+        return;
+    if (viewHeight < totalHeight)
+        bar->Show(TRUE);
+    *pending = false;
 }
 
 BarCreation CreateScrollBar(const UILibInfo& host, int owner, const wchar_t* images, IVScrollBar** bar)
@@ -130,6 +158,16 @@ RECT ParseMargin(const wchar_t* text)
             ++text;
     }
     return RECT{fields[0], fields[1], fields[2], fields[3]};
+}
+
+bool IsMouseMessage(UINT message)
+{
+    return message >= kFirstMouseMessage && message <= kLastMouseMessage;
+}
+
+bool IsReleaseOnBar(IVScrollBar* bar, UINT message, int source)
+{
+    return message == WM_LBUTTONUP && bar && (source == bar->GetHandle() || bar->IsAncestorOf(source));
 }
 
 void ForwardMouse(const UILibInfo& host, int source, int owner, UINT message, WPARAM wParam, LPARAM lParam)

@@ -23,6 +23,12 @@ struct IVariableParam;
 
 namespace ListScroll {
 
+// A control's rectangle in its parent (GetRect kind 0).
+RECT RectOf(IControl* control);
+
+// The point of a mouse message's lParam, as signed words.
+POINT PointOf(LPARAM lParam);
+
 // Sum of the heights (GetRect kind 0) of the items whose control the library finds.
 int TotalHeight(IUILib* lib, const std::vector<int>& ids);
 
@@ -39,9 +45,14 @@ inline int BarPosition(int offset, int thumbStep)
 // the signed high word of wParam; logged at level 3 as every list logs it.
 int WheelScroll(WPARAM wParam, int wheelStep);
 
-// The new position in a scroll bar's notice (WM_NOTIFY's bag): acts only on
-// code (0x300C01) 0 with a SCROLLINFO (0x300C02). False otherwise.
-bool NoticePosition(int code, DWORD info, int* position);
+// The new position in a scroll bar's notice: WM_NOTIFY's lParam is a bag of
+// event type 0x300C00, and only code (0x300C01) 0 with a SCROLLINFO (0x300C02)
+// moves the list. False otherwise, a null bag included.
+bool NoticePosition(LPARAM notice, int* position);
+
+// After the pointer left the list (*pending) the bar shows again at the first
+// mouse move, while the items do not fit; the mark is then cleared.
+void ShowBarAgain(IVScrollBar* bar, bool* pending, int viewHeight, int totalHeight);
 
 enum class BarCreation {
     Created,
@@ -73,6 +84,14 @@ bool CursorInside(const UILibInfo& host, IControl* control);
 // number (no digits: 0), negative values 0, missing fields 0, in the order
 // left, top, right, bottom.
 RECT ParseMargin(const wchar_t* text);
+
+// Whether a list passes the message on to itself from the controls inside
+// it: the mouse messages 0x200 to 0x20E.
+bool IsMouseMessage(UINT message);
+
+// Whether the message is a button release on the bar or inside it: that one
+// stays with the bar.
+bool IsReleaseOnBar(IVScrollBar* bar, UINT message, int source);
 
 // Sends a mouse message that `source` received (lParam in source's
 // coordinates) to `owner`, lParam mapped into owner's coordinates. Needs the

@@ -109,7 +109,7 @@ private:
     // ---- Messages, the child list and the clock (ComposeListMessages.cpp)
     void ForwardMouse(int handle, IVariableParam* bag);
     void OnMouseWheel(WPARAM wParam);
-    void OnThumbPosChanged(int code, DWORD info);
+    void OnThumbPosChanged(int position);
     void BarCheck();
     void OnMouseLeave();
     void OnChildHeight(int height);

@@ -15,18 +15,10 @@ namespace Kavio {
 
 namespace {
 
-constexpr UINT kFirstMouseMessage = 0x200, kLastMouseMessage = 0x20E;
 constexpr unsigned kAutoScrollDelayMs = 119; // a step when more has passed
 constexpr int kAutoScrollStep = 30;
 constexpr int kIntervalWithoutClock = 30;
 const wchar_t kChildListName[] = L"GameList";
-
-RECT RectOf(IControl* control)
-{
-    RECT r = {};
-    control->GetRect(&r, 0);
-    return r;
-}
 
 } // namespace
 
@@ -45,9 +37,9 @@ BOOL CComposeList::CoreHandleMessage(IVariableParam* message)
         OnCreate();
         return 1;
     case WM_NOTIFY: {
-        auto* notice = reinterpret_cast<IVariableParam*>(read.lParam);
-        if (notice && notice->GetInt(EVENTKEY_TYPE, 0) == HostEvent::ScrollPos)
-            OnThumbPosChanged(notice->GetInt(HostEvent::ScrollCode, 0), notice->GetDword(HostEvent::ScrollInfo, 0));
+        int position = 0;
+        if (ListScroll::NoticePosition(read.lParam, &position))
+            OnThumbPosChanged(position);
         return 1;
     }
     case WM_MOUSEMOVE:
@@ -100,12 +92,11 @@ void CComposeList::HandleUIEvent(int handle, IVariableParam* bag)
 void CComposeList::ForwardMouse(int handle, IVariableParam* bag)
 {
     const UINT message = static_cast<UINT>(bag->GetInt(MSGKEY_MESSAGE, 0));
-    if (message < kFirstMouseMessage || message > kLastMouseMessage || handle == m_nHandle)
+    if (!ListScroll::IsMouseMessage(message) || handle == m_nHandle)
         return;
     if (!m_pUILibInfo || !m_pUILibInfo->Tree || !m_pUILibInfo->LayerManager || m_nHandle == 0)
         return;
-    if (message == WM_LBUTTONUP && m_pScrollBar
-        && (handle == m_pScrollBar->GetHandle() || m_pScrollBar->IsAncestorOf(handle)))
+    if (ListScroll::IsReleaseOnBar(m_pScrollBar, message, handle))
         return;
     ListScroll::ForwardMouse(*m_pUILibInfo, handle, m_nHandle, message, bag->GetDword(MSGKEY_WPARAM, 0),
                              static_cast<LPARAM>(bag->GetDword(MSGKEY_LPARAM, 0)));
@@ -123,11 +114,8 @@ void CComposeList::OnMouseWheel(WPARAM wParam)
 }
 
 // The clamped offset is not written back to the bar.
-void CComposeList::OnThumbPosChanged(int code, DWORD info)
+void CComposeList::OnThumbPosChanged(int position)
 {
-    int position = 0;
-    if (!ListScroll::NoticePosition(code, info, &position))
-        return;
     ControlLogFormat(3, L"[CComposeList] OnThumbPosChanged pos=%d", position);
     m_nOffset = -(position * m_nThumbStep);
     LayoutItems();
@@ -136,12 +124,8 @@ void CComposeList::OnThumbPosChanged(int code, DWORD info)
 // The bar shows again at the first mouse move after the pointer left the list.
 void CComposeList::BarCheck()
 {
-    if (!m_bBarCheckPending || !m_pScrollBar || m_pScrollBar->IsVisible())
-        return;
     const RECT own = OwnRect();
-    if (own.bottom - own.top < m_nTotalHeight)
-        m_pScrollBar->Show(TRUE);
-    m_bBarCheckPending = false;
+    ListScroll::ShowBarAgain(m_pScrollBar, &m_bBarCheckPending, own.bottom - own.top, m_nTotalHeight);
 }
 
 // The pointer left the list or a control inside it: the bar hides once the
@@ -199,8 +183,8 @@ void CComposeList::OnChildAutoScroll(int top, int bottom)
     IControl* panel = holder->GetPanelID() ? lib->GetControl(holder->GetPanelID()) : nullptr;
     if (!title || !panel)
         return;
-    const RECT titleRect = RectOf(title);
-    const RECT panelRect = RectOf(panel);
+    const RECT titleRect = ListScroll::RectOf(title);
+    const RECT panelRect = ListScroll::RectOf(panel);
     const RECT own = OwnRect();
     if (top + panelRect.top < titleRect.bottom && !m_bScrollingUp)
         StartAutoScroll(true);

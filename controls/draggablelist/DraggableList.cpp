@@ -30,13 +30,6 @@ constexpr unsigned PROP_VISIBLE = 0x100005;
 constexpr unsigned PROP_ALPHA = 0x100007; // one byte, in the bag's boolean map
 constexpr unsigned PROP_NODE_FLAG = 0x100008;
 
-RECT RectOf(IControl* control)
-{
-    RECT r = {};
-    control->GetRect(&r, 0);
-    return r;
-}
-
 bool SameRect(const RECT& a, const RECT& b)
 {
     return EqualRect(&a, &b) != 0;
@@ -348,7 +341,7 @@ void CDraggableList::Relayout()
         int sourceHeight = 0;
         if (m_bDragging) {
             if (IControl* source = lib->GetControl(GetItemID(static_cast<unsigned>(m_nSourceIndex)))) {
-                const RECT r = RectOf(source);
+                const RECT r = ListScroll::RectOf(source);
                 sourceHeight = r.bottom - r.top;
             }
         }
@@ -358,7 +351,7 @@ void CDraggableList::Relayout()
             IControl* item = lib->GetControl(m_vecItemIds[j]);
             if (!item)
                 continue;
-            const RECT current = RectOf(item);
+            const RECT current = ListScroll::RectOf(item);
             const int h = current.bottom - current.top;
             if (m_bDragging && slot == m_nDropIndex) {
                 y += sourceHeight; // the gap where the dragged item would land
@@ -381,7 +374,7 @@ void CDraggableList::Relayout()
         }
         if (m_pMask) {
             RECT full = {0, 0, width, height};
-            if (!SameRect(full, RectOf(m_pMask)))
+            if (!SameRect(full, ListScroll::RectOf(m_pMask)))
                 m_pMask->Move(&full);
         }
     });
@@ -428,7 +421,7 @@ void CDraggableList::NotifyHeight()
     if (!m_bAutoSize || !lib || m_nHandle == 0)
         return;
     if (IControl* self = lib->GetControl(m_nHandle)) {
-        RECT r = RectOf(self);
+        RECT r = ListScroll::RectOf(self);
         r.bottom = r.top + m_nTotalHeight;
         self->Move(&r);
     }
@@ -449,7 +442,7 @@ int CDraggableList::ItemHitTest(POINT point)
             IControl* item = lib->GetControl(m_vecItemIds[i]);
             if (!item)
                 continue;
-            const RECT r = RectOf(item);
+            const RECT r = ListScroll::RectOf(item);
             const int h = r.bottom - r.top;
             if (item->IsVisible() && point.y >= y && point.y <= y + h) {
                 result = static_cast<int>(i);

@@ -135,7 +135,7 @@ private:
     void OnMouseMove(LPARAM lParam);
     void OnRelease();
     void OnMouseWheel(WPARAM wParam);
-    void OnThumbPosChanged(int code, DWORD info);
+    void OnThumbPosChanged(int position);
     void OnScopeMouseLeave();
     void BarCheck();
     // Starts the drag's visuals; false when the list was let go meanwhile.

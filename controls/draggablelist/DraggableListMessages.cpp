@@ -9,8 +9,6 @@
 #include <kavio/HostControlTypes.h>
 #include <kavio/VariableParam.h>
 
-#include <windowsx.h>
-
 #include <cstdlib>
 
 namespace Kavio {
@@ -26,19 +24,6 @@ constexpr int kAutoScrollStep = 30;
 constexpr int kIntervalWithoutClock = 30;
 // The release that a drag's start sends to the control that held the capture.
 constexpr DWORD kSyntheticRelease = 0xFFFFFFFF;
-constexpr UINT kFirstMouseMessage = 0x200, kLastMouseMessage = 0x20E;
-
-POINT PointOf(LPARAM lParam)
-{
-    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
-
-RECT RectOf(IControl* control)
-{
-    RECT r = {};
-    control->GetRect(&r, 0);
-    return r;
-}
 
 } // namespace
 
@@ -58,9 +43,9 @@ BOOL CDraggableList::CoreHandleMessage(IVariableParam* message)
         OnCreate();
         return 1;
     case WM_NOTIFY: {
-        auto* notice = reinterpret_cast<IVariableParam*>(read.lParam);
-        if (notice && notice->GetInt(EVENTKEY_TYPE, 0) == HostEvent::ScrollPos)
-            OnThumbPosChanged(notice->GetInt(HostEvent::ScrollCode, 0), notice->GetDword(HostEvent::ScrollInfo, 0));
+        int position = 0;
+        if (ListScroll::NoticePosition(read.lParam, &position))
+            OnThumbPosChanged(position);
         return 1;
     }
     case WM_MOUSEMOVE:
@@ -94,7 +79,7 @@ void CDraggableList::HandleUIEvent(int handle, IVariableParam* bag)
     if (handle == 0 || !bag || bag->GetInt(EVENTKEY_TYPE, 0) != UIEVENT_MESSAGE)
         return;
     const UINT message = static_cast<UINT>(bag->GetInt(MSGKEY_MESSAGE, 0));
-    if (message < kFirstMouseMessage || message > kLastMouseMessage)
+    if (!ListScroll::IsMouseMessage(message))
         return;
     if (!m_pUILibInfo || !m_pUILibInfo->Tree || !m_pUILibInfo->LayerManager || m_nHandle == 0)
         return;
@@ -146,11 +131,8 @@ void CDraggableList::OnMouseWheel(WPARAM wParam)
 // the scroll brings into view would still count as hidden and the drop
 // position would fall to the last item. The clamped offset is not written
 // back to the bar.
-void CDraggableList::OnThumbPosChanged(int code, DWORD info)
+void CDraggableList::OnThumbPosChanged(int position)
 {
-    int position = 0;
-    if (!ListScroll::NoticePosition(code, info, &position))
-        return;
     ControlLogFormat(3, L"[CDraggableList] OnThumbPosChanged pos=%d", position);
     m_nOffset = -(position * m_nThumbStep);
     IUILib* lib = Lib();
@@ -171,12 +153,8 @@ void CDraggableList::OnThumbPosChanged(int code, DWORD info)
 // The bar shows again at the first mouse move after the pointer left the list.
 void CDraggableList::BarCheck()
 {
-    if (!m_bBarCheckPending || !m_pScrollBar || m_pScrollBar->IsVisible())
-        return;
     const RECT own = OwnRect();
-    if (own.bottom - own.top < m_nTotalHeight)
-        m_pScrollBar->Show(TRUE);
-    m_bBarCheckPending = false;
+    ListScroll::ShowBarAgain(m_pScrollBar, &m_bBarCheckPending, own.bottom - own.top, m_nTotalHeight);
 }
 
 void CDraggableList::OnScopeMouseLeave()
@@ -210,7 +188,7 @@ void CDraggableList::OnScopeMouseLeave()
 
 void CDraggableList::OnButtonDown(LPARAM lParam)
 {
-    m_ptPress = PointOf(lParam);
+    m_ptPress = ListScroll::PointOf(lParam);
     m_nSourceIndex = ItemHitTest(m_ptPress);
     m_bPressed = true;
     ILayerManager* manager = LayerManager();
@@ -223,7 +201,7 @@ void CDraggableList::OnMouseMove(LPARAM lParam)
     BarCheck();
     if (!m_bPressed)
         return;
-    const POINT point = PointOf(lParam);
+    const POINT point = ListScroll::PointOf(lParam);
     bool changed = false;
     if (!m_bDragging && std::abs(point.y - m_ptPress.y) > kDragThreshold && m_nSourceIndex != -1
         && IsDraggableIndex(m_nSourceIndex) && !m_vecItemIds.empty()) {
@@ -292,7 +270,7 @@ void CDraggableList::FollowCursor(POINT point)
         return;
     const RECT own = OwnRect();
     const int height = own.bottom - own.top;
-    RECT r = RectOf(item);
+    RECT r = ListScroll::RectOf(item);
     const int itemHeight = r.bottom - r.top;
     r.top = point.y - itemHeight / 2;
     r.bottom = point.y + itemHeight / 2;
@@ -322,7 +300,7 @@ bool CDraggableList::FollowInAutoSize(POINT point)
     IControl* item = lib ? lib->GetControl(GetItemID(static_cast<unsigned>(m_nSourceIndex))) : nullptr;
     if (!item)
         return true;
-    RECT r = RectOf(item);
+    RECT r = ListScroll::RectOf(item);
     const int itemHeight = r.bottom - r.top;
     r.top = point.y - itemHeight / 2;
     r.bottom = point.y + itemHeight / 2;

@@ -17,13 +17,6 @@ namespace {
 // The bar stands 2 pixels off the list's right edge, over the full height.
 constexpr RECT kBarMargin = {0, 0, 2, 0};
 
-RECT RectOf(IControl* control)
-{
-    RECT r = {};
-    control->GetRect(&r, 0);
-    return r;
-}
-
 } // namespace
 
 // ---- Properties
@@ -195,7 +188,7 @@ void CImageList::Relayout()
         IControl* item = lib->GetControl(id);
         if (!item)
             continue;
-        RECT r = RectOf(item);
+        RECT r = ListScroll::RectOf(item);
         const int h = r.bottom - r.top;
         r.top = y;
         r.bottom = y + h;
@@ -230,7 +223,7 @@ int CImageList::ItemHitTest(POINT point)
             IControl* item = lib->GetControl(m_vecItemIds[i]);
             if (!item)
                 continue;
-            const RECT r = RectOf(item);
+            const RECT r = ListScroll::RectOf(item);
             const int h = r.bottom - r.top;
             if (item->IsVisible() && point.y >= y && point.y <= y + h) {
                 result = static_cast<int>(i);
@@ -256,7 +249,7 @@ void CImageList::ControlDraw(IUICanvas* surface, int x, int y)
         return;
     for (int id : m_vecItemIds) {
         if (IControl* item = lib->GetControl(id)) {
-            const RECT r = RectOf(item);
+            const RECT r = ListScroll::RectOf(item);
             item->Draw(surface, x + r.left, y + r.top);
         }
     }

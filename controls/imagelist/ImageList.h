@@ -111,7 +111,7 @@ private:
     void OnButtonUp(LPARAM lParam);
     void OnKillFocus();
     void OnMouseWheel(WPARAM wParam);
-    void OnThumbPosChanged(int code, DWORD info);
+    void OnThumbPosChanged(int position);
 
     // ---- Helpers
     IUILib* Lib() const { return m_pUILibInfo ? m_pUILibInfo->UILib : nullptr; }
