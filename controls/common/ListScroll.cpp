@@ -30,6 +30,28 @@ int HeightOf(IControl* control)
 
 } // namespace
 
+void ReadSettings(IVariableParam* bag, const SettingKeys& keys, Settings* settings)
+{
+    if (bag->HasString(keys.itemLayoutPath)) {
+        if (const wchar_t* text = bag->GetStringPtr(keys.itemLayoutPath))
+            settings->itemLayoutPath = text;
+    }
+    if (bag->HasString(keys.scrollBarImages)) {
+        if (const wchar_t* text = bag->GetStringPtr(keys.scrollBarImages))
+            settings->scrollBarImages = text;
+    }
+    if (bag->HasDword(keys.scrollBarWidth))
+        settings->scrollBarWidth = static_cast<int>(bag->GetDword(keys.scrollBarWidth, 1));
+    if (bag->HasDword(keys.thumbStep)) {
+        const int step = static_cast<int>(bag->GetDword(keys.thumbStep, 1));
+        settings->thumbStep = step == 0 ? 1 : step;
+    }
+    if (bag->HasDword(keys.wheelStep)) {
+        const int step = static_cast<int>(bag->GetDword(keys.wheelStep, 1));
+        settings->wheelStep = step == 0 ? 50 : step;
+    }
+}
+
 RECT RectOf(IControl* control)
 {
     RECT r = {};

@@ -1,9 +1,9 @@
 // What the lists that stack item controls one under another and scroll them
-// with a vertical scroll bar of their own share: the total height, the offset
-// clamp, the scroll bar (its creation, place, range and position), the wheel,
-// the bar's notice and the forwarding of the items' mouse messages. Each list
-// keeps its own state and applies its own placement, visibility and logging
-// on top of these.
+// with a vertical scroll bar of their own share: the settings they read alike,
+// the total height, the offset clamp, the scroll bar (its creation, place,
+// range, position and showing again), the wheel, the bar's notice and the
+// forwarding of the items' mouse messages. Each list keeps its own state and
+// applies its own placement, visibility and logging on top of these.
 //
 // Integer arithmetic throughout; every division truncates toward zero. The
 // offset is the first item's top relative to the list's top: 0 or negative.
@@ -15,6 +15,7 @@
 
 #include <windows.h>
 
+#include <string>
 #include <vector>
 
 namespace Kavio {
@@ -22,6 +23,24 @@ namespace Kavio {
 struct IVariableParam;
 
 namespace ListScroll {
+
+// The settings every list reads alike from its property bag.
+struct Settings {
+    std::wstring itemLayoutPath;  // the items' layout node
+    std::wstring scrollBarImages; // the bar's image configuration
+    int scrollBarWidth = 15;
+    int thumbStep = 1;  // pixels per bar position; never 0
+    int wheelStep = 50; // pixels per wheel notch; never 0
+};
+
+// Where one list's bag keeps those settings.
+struct SettingKeys {
+    unsigned itemLayoutPath, scrollBarImages, scrollBarWidth, thumbStep, wheelStep;
+};
+
+// Takes the settings the bag has: a text only when it is there and not null,
+// the width as given, a thumb step of 0 as 1 and a wheel step of 0 as 50.
+void ReadSettings(IVariableParam* bag, const SettingKeys& keys, Settings* settings);
 
 // A control's rectangle in its parent (GetRect kind 0).
 RECT RectOf(IControl* control);

@@ -108,16 +108,16 @@ void CComposeList::OnMouseWheel(WPARAM wParam)
 {
     if (!m_pScrollBar)
         return;
-    m_nOffset += ListScroll::WheelScroll(wParam, m_nWheelStep);
+    m_nOffset += ListScroll::WheelScroll(wParam, m_settings.wheelStep);
     if (LayoutItems())
-        m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_nThumbStep), TRUE);
+        m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
 }
 
 // The clamped offset is not written back to the bar.
 void CComposeList::OnThumbPosChanged(int position)
 {
     ControlLogFormat(3, L"[CComposeList] OnThumbPosChanged pos=%d", position);
-    m_nOffset = -(position * m_nThumbStep);
+    m_nOffset = -(position * m_settings.thumbStep);
     LayoutItems();
 }
 
@@ -226,7 +226,7 @@ void CComposeList::HandleClock(int, int handle)
     UpdateTotalHeight();
     if (!LayoutItems())
         return;
-    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_nThumbStep), TRUE);
+    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
     NudgeChildList();
 }
 

@@ -18,6 +18,9 @@ namespace Kavio {
 
 namespace {
 
+// Where the bag keeps the settings every list reads alike.
+constexpr ListScroll::SettingKeys kSettingKeys = {PROP_DL_ITEM_LAYOUT_PATH, PROP_DL_SCROLLBAR_IMAGES,
+                                                  PROP_DL_SCROLLBAR_WIDTH, PROP_DL_THUMB_STEP, PROP_DL_WHEEL_STEP};
 // The parent's events the list subscribes to; it acts on none of them.
 constexpr int kParentEventType = 0x300011;
 constexpr int kNameChars = 64;
@@ -45,24 +48,7 @@ void CDraggableList::ControlSetProperty(IVariableParam* bag)
         return;
     CoreHold hold(m_pLifetime);
     TCustomImpl::ControlSetProperty(bag);
-    if (bag->HasString(PROP_DL_ITEM_LAYOUT_PATH)) {
-        if (const wchar_t* text = bag->GetStringPtr(PROP_DL_ITEM_LAYOUT_PATH))
-            m_strItemLayoutPath = text;
-    }
-    if (bag->HasString(PROP_DL_SCROLLBAR_IMAGES)) {
-        if (const wchar_t* text = bag->GetStringPtr(PROP_DL_SCROLLBAR_IMAGES))
-            m_strScrollBarImages = text;
-    }
-    if (bag->HasDword(PROP_DL_SCROLLBAR_WIDTH))
-        m_nScrollBarWidth = static_cast<int>(bag->GetDword(PROP_DL_SCROLLBAR_WIDTH, 1));
-    if (bag->HasDword(PROP_DL_THUMB_STEP)) {
-        const int step = static_cast<int>(bag->GetDword(PROP_DL_THUMB_STEP, 1));
-        m_nThumbStep = step == 0 ? 1 : step;
-    }
-    if (bag->HasDword(PROP_DL_WHEEL_STEP)) {
-        const int step = static_cast<int>(bag->GetDword(PROP_DL_WHEEL_STEP, 1));
-        m_nWheelStep = step == 0 ? 50 : step;
-    }
+    ListScroll::ReadSettings(bag, kSettingKeys, &m_settings);
     if (bag->HasDword(PROP_DL_SCROLLBAR_STAYS))
         m_bKeepBar = bag->GetDword(PROP_DL_SCROLLBAR_STAYS, 1) != 0;
     if (bag->HasDword(PROP_DL_ITEM_COUNT))
@@ -109,7 +95,7 @@ void CDraggableList::SetItemCount(unsigned count)
         for (int id : old)
             ReleaseItem(id);
         for (unsigned i = 0; i < count; ++i) {
-            if (const int id = CreateItem(m_strItemLayoutPath.c_str()))
+            if (const int id = CreateItem(m_settings.itemLayoutPath.c_str()))
                 m_vecItemIds.push_back(id);
         }
         ChangeDone();
@@ -164,7 +150,7 @@ int CDraggableList::InsertItem(unsigned index, const wchar_t* layoutPath)
 
 int CDraggableList::InsertDefaultItem(unsigned index)
 {
-    return Fenced(ReportSite(), L"InsertDefaultItem", [&] { return InsertItem(index, m_strItemLayoutPath.c_str()); });
+    return Fenced(ReportSite(), L"InsertDefaultItem", [&] { return InsertItem(index, m_settings.itemLayoutPath.c_str()); });
 }
 
 bool CDraggableList::RemoveItem(unsigned index)
@@ -288,7 +274,7 @@ int CDraggableList::CreateItem(const wchar_t* layoutPath)
     IUILib* lib = Lib();
     if (!lib || !layoutPath || m_nHandle == 0)
         return 0;
-    const bool standard = _wcsicmp(layoutPath, m_strItemLayoutPath.c_str()) == 0;
+    const bool standard = _wcsicmp(layoutPath, m_settings.itemLayoutPath.c_str()) == 0;
     int id = 0;
     if (standard && !m_vecPool.empty()) {
         id = m_vecPool.back();
@@ -387,7 +373,7 @@ void CDraggableList::UpdateScrollBar()
     const RECT own = OwnRect();
     const bool overflows = ListScroll::PlaceScrollBar(
         m_pScrollBar, own.right - own.left, own.bottom - own.top, m_nTotalHeight,
-        ListScroll::BarPosition(m_nOffset, m_nThumbStep), m_nThumbStep, m_nScrollBarWidth, m_rcMargin);
+        ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), m_settings.thumbStep, m_settings.scrollBarWidth, m_rcMargin);
     if (overflows && (ListScroll::CursorInside(*m_pUILibInfo, static_cast<IControl*>(this)) || m_bKeepBar))
         m_pScrollBar->Show(TRUE);
 }
@@ -531,7 +517,7 @@ void CDraggableList::CreateScrollBar()
     if (!m_pUILibInfo || !m_pUILibInfo->UILib || !m_pUILibInfo->LayerManager || m_pScrollBar || m_nHandle == 0)
         return;
     IVScrollBar* bar = nullptr;
-    switch (ListScroll::CreateScrollBar(*m_pUILibInfo, m_nHandle, m_strScrollBarImages.c_str(), &bar)) {
+    switch (ListScroll::CreateScrollBar(*m_pUILibInfo, m_nHandle, m_settings.scrollBarImages.c_str(), &bar)) {
     case ListScroll::BarCreation::NotCreated:
         Error(L"创建DraggableList滚动条失败！");
         return;
@@ -566,7 +552,7 @@ void CDraggableList::CreateMask()
             bag->SetDword(HostProp::ComponentType, CTYPE_CONTAINER);
             bag->SetInt(PROP_X, 0);
             bag->SetInt(PROP_Y, 0);
-            bag->SetInt(PROP_WIDTH, own.right - own.left - m_nScrollBarWidth);
+            bag->SetInt(PROP_WIDTH, own.right - own.left - m_settings.scrollBarWidth);
             bag->SetInt(PROP_HEIGHT, own.bottom - own.top);
             bag->SetInt(PROP_VISIBLE, 0);
             bag->SetBool(PROP_ALPHA, m_byMaskAlpha);

@@ -21,7 +21,7 @@ void CDraggableList::ControlDraw(IUICanvas* surface, int x, int y)
     }
     if (m_pScrollBar) {
         const RECT own = OwnRect();
-        m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_nScrollBarWidth, y);
+        m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_settings.scrollBarWidth, y);
     }
 }
 

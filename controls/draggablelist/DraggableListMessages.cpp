@@ -120,9 +120,9 @@ void CDraggableList::OnMouseWheel(WPARAM wParam)
 {
     if (!m_pScrollBar)
         return;
-    m_nOffset += ListScroll::WheelScroll(wParam, m_nWheelStep);
+    m_nOffset += ListScroll::WheelScroll(wParam, m_settings.wheelStep);
     Relayout();
-    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_nThumbStep), TRUE);
+    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
 }
 
 // The bar's new position scrolls the list; during a drag the drop position
@@ -134,7 +134,7 @@ void CDraggableList::OnMouseWheel(WPARAM wParam)
 void CDraggableList::OnThumbPosChanged(int position)
 {
     ControlLogFormat(3, L"[CDraggableList] OnThumbPosChanged pos=%d", position);
-    m_nOffset = -(position * m_nThumbStep);
+    m_nOffset = -(position * m_settings.thumbStep);
     IUILib* lib = Lib();
     if (m_bDragging && lib && m_pUILibInfo->Tree) {
         Relayout();
@@ -399,7 +399,7 @@ void CDraggableList::HandleClock(int, int handle)
     m_uElapsed = 0;
     m_nOffset += m_bScrollingUp ? kAutoScrollStep : -kAutoScrollStep;
     Relayout();
-    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_nThumbStep), TRUE);
+    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
 }
 
 } // namespace Kavio

@@ -14,6 +14,9 @@ namespace Kavio {
 
 namespace {
 
+// Where the bag keeps the settings every list reads alike.
+constexpr ListScroll::SettingKeys kSettingKeys = {PROP_IL_ITEM_LAYOUT_PATH, PROP_IL_SCROLLBAR_IMAGES,
+                                                  PROP_IL_SCROLLBAR_WIDTH, PROP_IL_THUMB_STEP, PROP_IL_WHEEL_STEP};
 // The bar stands 2 pixels off the list's right edge, over the full height.
 constexpr RECT kBarMargin = {0, 0, 2, 0};
 
@@ -27,24 +30,7 @@ void CImageList::ControlSetProperty(IVariableParam* bag)
         return;
     CoreHold hold(m_pLifetime);
     TCustomImpl::ControlSetProperty(bag);
-    if (bag->HasString(PROP_IL_ITEM_LAYOUT_PATH)) {
-        if (const wchar_t* text = bag->GetStringPtr(PROP_IL_ITEM_LAYOUT_PATH))
-            m_strItemLayoutPath = text;
-    }
-    if (bag->HasString(PROP_IL_SCROLLBAR_IMAGES)) {
-        if (const wchar_t* text = bag->GetStringPtr(PROP_IL_SCROLLBAR_IMAGES))
-            m_strScrollBarImages = text;
-    }
-    if (bag->HasDword(PROP_IL_SCROLLBAR_WIDTH))
-        m_nScrollBarWidth = static_cast<int>(bag->GetDword(PROP_IL_SCROLLBAR_WIDTH, 1));
-    if (bag->HasDword(PROP_IL_THUMB_STEP)) {
-        const int step = static_cast<int>(bag->GetDword(PROP_IL_THUMB_STEP, 1));
-        m_nThumbStep = step == 0 ? 1 : step;
-    }
-    if (bag->HasDword(PROP_IL_WHEEL_STEP)) {
-        const int step = static_cast<int>(bag->GetDword(PROP_IL_WHEEL_STEP, 1));
-        m_nWheelStep = step == 0 ? 50 : step;
-    }
+    ListScroll::ReadSettings(bag, kSettingKeys, &m_settings);
     if (bag->HasDword(PROP_IL_ITEM_COUNT))
         m_uItemCount = bag->GetDword(PROP_IL_ITEM_COUNT, 1);
     if (m_pBackground) {
@@ -69,7 +55,7 @@ void CImageList::SetItemCount(unsigned count)
             lib->DestroyChild(id);
         }
         for (unsigned i = 0; i < count && StillHosted(); ++i) {
-            const int id = lib->RestoreFromXMLNode(m_nHandle, m_strItemLayoutPath.c_str(), m_nCreationCounter++, 1);
+            const int id = lib->RestoreFromXMLNode(m_nHandle, m_settings.itemLayoutPath.c_str(), m_nCreationCounter++, 1);
             if (id != 0)
                 m_vecItemIds.push_back(id);
         }
@@ -118,7 +104,7 @@ int CImageList::InsertItem(unsigned index, const wchar_t* layoutPath)
 
 int CImageList::InsertDefaultItem(unsigned index)
 {
-    return Fenced(ReportSite(), L"InsertDefaultItem", [&] { return InsertItem(index, m_strItemLayoutPath.c_str()); });
+    return Fenced(ReportSite(), L"InsertDefaultItem", [&] { return InsertItem(index, m_settings.itemLayoutPath.c_str()); });
 }
 
 // The item leaves the list before it is destroyed: its destruction may
@@ -208,8 +194,8 @@ void CImageList::UpdateScrollBar()
         return;
     const RECT own = OwnRect();
     if (ListScroll::PlaceScrollBar(m_pScrollBar, own.right - own.left, own.bottom - own.top, m_nTotalHeight,
-                                   ListScroll::BarPosition(m_nOffset, m_nThumbStep), m_nThumbStep,
-                                   m_nScrollBarWidth, kBarMargin))
+                                   ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), m_settings.thumbStep,
+                                   m_settings.scrollBarWidth, kBarMargin))
         m_pScrollBar->Show(TRUE);
 }
 
@@ -255,7 +241,7 @@ void CImageList::ControlDraw(IUICanvas* surface, int x, int y)
     }
     if (m_pScrollBar) {
         const RECT own = OwnRect();
-        m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_nScrollBarWidth, y);
+        m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_settings.scrollBarWidth, y);
     }
 }
 
@@ -278,7 +264,7 @@ void CImageList::CreateScrollBar()
     if (!m_pUILibInfo || !m_pUILibInfo->UILib || !m_pUILibInfo->LayerManager || m_pScrollBar || m_nHandle == 0)
         return;
     IVScrollBar* bar = nullptr;
-    if (ListScroll::CreateScrollBar(*m_pUILibInfo, m_nHandle, m_strScrollBarImages.c_str(), &bar)
+    if (ListScroll::CreateScrollBar(*m_pUILibInfo, m_nHandle, m_settings.scrollBarImages.c_str(), &bar)
         != ListScroll::BarCreation::Created)
         return;
     m_pScrollBar = bar;

@@ -141,16 +141,16 @@ void CImageList::OnMouseWheel(WPARAM wParam)
 {
     if (!m_pScrollBar)
         return;
-    m_nOffset += ListScroll::WheelScroll(wParam, m_nWheelStep);
+    m_nOffset += ListScroll::WheelScroll(wParam, m_settings.wheelStep);
     Relayout();
-    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_nThumbStep), TRUE);
+    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
 }
 
 // The clamped offset is not written back to the bar.
 void CImageList::OnThumbPosChanged(int position)
 {
     ControlLogFormat(3, L"[CDraggableList] OnThumbPosChanged pos=%d", position);
-    m_nOffset = -(position * m_nThumbStep);
+    m_nOffset = -(position * m_settings.thumbStep);
     Relayout();
 }
 
