@@ -76,6 +76,37 @@ int TotalHeight(IUILib* lib, const std::vector<int>& ids)
     return total;
 }
 
+int IdAt(const std::vector<int>& ids, unsigned index)
+{
+    return index < ids.size() ? ids[index] : 0;
+}
+
+int IndexOf(const std::vector<int>& ids, int id)
+{
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int HitTest(IUILib* lib, const std::vector<int>& ids, int offset, int y)
+{
+    if (!lib)
+        return -1;
+    int top = offset;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        IControl* item = lib->GetControl(ids[i]);
+        if (!item)
+            continue;
+        const int h = HeightOf(item);
+        if (item->IsVisible() && y >= top && y <= top + h)
+            return static_cast<int>(i);
+        top += h;
+    }
+    return -1;
+}
+
 int ClampOffset(int offset, int viewHeight, int totalHeight)
 {
     if (offset == 0)

@@ -1,9 +1,10 @@
 // What the lists that stack item controls one under another and scroll them
 // with a vertical scroll bar of their own share: the settings they read alike,
-// the total height, the offset clamp, the scroll bar (its creation, place,
-// range, position and showing again), the wheel, the bar's notice and the
-// forwarding of the items' mouse messages. Each list keeps its own state and
-// applies its own placement, visibility and logging on top of these.
+// the items' lookup and hit test, the total height, the offset clamp, the
+// scroll bar (its creation, place, range, position and showing again), the
+// wheel, the bar's notice and the forwarding of the items' mouse messages.
+// Each list keeps its own state and applies its own placement, visibility and
+// logging on top of these.
 //
 // Integer arithmetic throughout; every division truncates toward zero. The
 // offset is the first item's top relative to the list's top: 0 or negative.
@@ -50,6 +51,17 @@ POINT PointOf(LPARAM lParam);
 
 // Sum of the heights (GetRect kind 0) of the items whose control the library finds.
 int TotalHeight(IUILib* lib, const std::vector<int>& ids);
+
+// The id at a position, 0 past the end.
+int IdAt(const std::vector<int>& ids, unsigned index);
+
+// The position of an id, -1 when the list does not hold it.
+int IndexOf(const std::vector<int>& ids, int id);
+
+// The position of the visible item whose span holds y, the items stacked
+// plainly from the offset (those the library does not find take no room);
+// the upper item wins on a boundary. -1 when none does.
+int HitTest(IUILib* lib, const std::vector<int>& ids, int offset, int y);
 
 // A nonzero offset kept in [min(0, view - total), 0]; 0 stays 0.
 int ClampOffset(int offset, int viewHeight, int totalHeight);

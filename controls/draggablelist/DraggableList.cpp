@@ -109,18 +109,12 @@ int CDraggableList::GetItemCount()
 
 int CDraggableList::GetItemID(unsigned index)
 {
-    return Fenced(ReportSite(), L"GetItemID", [&] { return index < m_vecItemIds.size() ? m_vecItemIds[index] : 0; });
+    return Fenced(ReportSite(), L"GetItemID", [&] { return ListScroll::IdAt(m_vecItemIds, index); });
 }
 
 int CDraggableList::GetItemIndex(int id)
 {
-    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] {
-        for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
-            if (m_vecItemIds[i] == id)
-                return static_cast<int>(i);
-        }
-        return -1;
-    });
+    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] { return ListScroll::IndexOf(m_vecItemIds, id); });
 }
 
 int CDraggableList::InsertItem(unsigned index, const wchar_t* layoutPath)
@@ -421,22 +415,7 @@ void CDraggableList::NotifyHeight()
 // (no gap, the dragged item included). The upper item wins on a boundary.
 int CDraggableList::ItemHitTest(POINT point)
 {
-    int result = -1;
-    if (IUILib* lib = Lib()) {
-        int y = m_nOffset;
-        for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
-            IControl* item = lib->GetControl(m_vecItemIds[i]);
-            if (!item)
-                continue;
-            const RECT r = ListScroll::RectOf(item);
-            const int h = r.bottom - r.top;
-            if (item->IsVisible() && point.y >= y && point.y <= y + h) {
-                result = static_cast<int>(i);
-                break;
-            }
-            y += h;
-        }
-    }
+    int result = ListScroll::HitTest(Lib(), m_vecItemIds, m_nOffset, point.y);
     if (result == -1 && !m_vecItemIds.empty())
         result = point.y > 0 ? static_cast<int>(m_vecItemIds.size()) - 1 : 0;
     ControlLogFormat(2, L"[CDraggableList] HitTest(x=%d, y=%d) => ItemIdx=%d", point.x, point.y, result);

@@ -71,18 +71,12 @@ int CImageList::GetItemCount()
 
 int CImageList::GetItemID(unsigned index)
 {
-    return Fenced(ReportSite(), L"GetItemID", [&] { return index < m_vecItemIds.size() ? m_vecItemIds[index] : 0; });
+    return Fenced(ReportSite(), L"GetItemID", [&] { return ListScroll::IdAt(m_vecItemIds, index); });
 }
 
 int CImageList::GetItemIndex(int id)
 {
-    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] {
-        for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
-            if (m_vecItemIds[i] == id)
-                return static_cast<int>(i);
-        }
-        return -1;
-    });
+    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] { return ListScroll::IndexOf(m_vecItemIds, id); });
 }
 
 int CImageList::InsertItem(unsigned index, const wchar_t* layoutPath)
@@ -202,22 +196,7 @@ void CImageList::UpdateScrollBar()
 // Only the vertical position counts; the upper item wins on a boundary.
 int CImageList::ItemHitTest(POINT point)
 {
-    int result = -1;
-    if (IUILib* lib = Lib()) {
-        int y = m_nOffset;
-        for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
-            IControl* item = lib->GetControl(m_vecItemIds[i]);
-            if (!item)
-                continue;
-            const RECT r = ListScroll::RectOf(item);
-            const int h = r.bottom - r.top;
-            if (item->IsVisible() && point.y >= y && point.y <= y + h) {
-                result = static_cast<int>(i);
-                break;
-            }
-            y += h;
-        }
-    }
+    const int result = ListScroll::HitTest(Lib(), m_vecItemIds, m_nOffset, point.y);
     ControlLogFormat(2, L"[CImageList] HitTest(x=%d, y=%d) => ItemIdx=%d", point.x, point.y, result);
     return result;
 }
