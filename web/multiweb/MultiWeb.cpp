@@ -460,22 +460,6 @@ BOOL CMultiWeb::CoreHitTest(int x, int y, int reserved)
     return 0;
 }
 
-BOOL CMultiWeb::CoreHandleMessage(IVariableParam* message)
-{
-    CTinyCore::HandleMessage(message);
-    return 0;
-}
-
-void CMultiWeb::CoreInitLayers(RECT* rect)
-{
-    CTinyCore::InitLayers(rect);
-}
-
-void CMultiWeb::CoreShowLayers(BOOL show, int fadeMs)
-{
-    CLayerCore::ShowLayers(show, fadeMs);
-}
-
 void CMultiWeb::CoreOnRectChanged(const RECT* oldRect, const RECT* newRect)
 {
     CoreHold hold(m_pLifetime);

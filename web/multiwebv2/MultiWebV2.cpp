@@ -412,12 +412,6 @@ BOOL CMultiWebV2::CoreHitTest(int x, int y, int reserved)
     return 0;
 }
 
-BOOL CMultiWebV2::CoreHandleMessage(IVariableParam* message)
-{
-    CTinyCore::HandleMessage(message);
-    return 0;
-}
-
 void CMultiWebV2::CoreInitLayers(RECT* rect)
 {
     CTinyCore::InitLayers(rect);
@@ -426,16 +420,6 @@ void CMultiWebV2::CoreInitLayers(RECT* rect)
     m_clock = m_pLayerHost->GetClock();
     if (m_clock)
         m_clock->AddClockListener(static_cast<IUIClockEvent*>(this), &m_nHandle);
-}
-
-void CMultiWebV2::CoreShowLayers(BOOL show, int fadeMs)
-{
-    CLayerCore::ShowLayers(show, fadeMs);
-}
-
-void CMultiWebV2::CoreOnRectChanged(const RECT* oldRect, const RECT* newRect)
-{
-    CTinyCore::OnRectChanged(oldRect, newRect);
 }
 
 void CMultiWebV2::ControlFinalize()

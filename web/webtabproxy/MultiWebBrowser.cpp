@@ -106,27 +106,6 @@ BOOL CMutiWebBrowser::CoreHitTest(int x, int y, int reserved)
     return 0;
 }
 
-BOOL CMutiWebBrowser::CoreHandleMessage(IVariableParam* message)
-{
-    CTinyCore::HandleMessage(message);
-    return 0;
-}
-
-void CMutiWebBrowser::CoreInitLayers(RECT* rect)
-{
-    CTinyCore::InitLayers(rect);
-}
-
-void CMutiWebBrowser::CoreShowLayers(BOOL show, int fadeMs)
-{
-    CLayerCore::ShowLayers(show, fadeMs);
-}
-
-void CMutiWebBrowser::CoreOnRectChanged(const RECT* oldRect, const RECT* newRect)
-{
-    CTinyCore::OnRectChanged(oldRect, newRect);
-}
-
 void CMutiWebBrowser::ControlFinalize()
 {
     m_comm.CommUnlisten();
