@@ -4,6 +4,7 @@
 #include "framework/hostaccess/HostLog.h"
 #include "web/blink/EngineSettings.h"
 #include "web/blink/ZRlinkProcess.h"
+#include "web/common/ClientFrame.h"
 #include "web/common/LogRedaction.h"
 #include "web/pagecommands/SavedDataStore.h"
 #include "web/recordlog/RecordLogger.h"
@@ -358,11 +359,7 @@ void CZRlinkWebBrowser::SetBackgroundColor(DWORD packedColor)
 // The page is not drawn here: in windowless mode the custom draw layer paints it.
 void CZRlinkWebBrowser::ControlDraw(IUICanvas* surface, int x, int y)
 {
-    if (!surface)
-        return;
-    RECT rect = ClientRect();
-    OffsetRect(&rect, x, y);
-    surface->FrameRect(&rect, 0, 255, &rect);
+    FrameClientRect(surface, ClientRect(), x, y);
 }
 
 // The page's window only; the control stays enabled in the host tree.

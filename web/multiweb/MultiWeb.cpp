@@ -7,6 +7,7 @@
 #include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/HostLog.h"
+#include "web/common/ClientFrame.h"
 #include "web/common/LogRedaction.h"
 
 #include <kavio/Canvas.h>
@@ -447,11 +448,7 @@ void CMultiWeb::ControlSetProperty(IVariableParam* bag)
 void CMultiWeb::ControlDraw(IUICanvas* surface, int x, int y)
 {
     TCustomImpl::ControlDraw(surface, x, y);
-    if (!surface)
-        return;
-    RECT rect = ClientRect();
-    OffsetRect(&rect, x, y);
-    surface->FrameRect(&rect, 0, 255, &rect);
+    FrameClientRect(surface, ClientRect(), x, y);
 }
 
 BOOL CMultiWeb::CoreHitTest(int x, int y, int reserved)

@@ -8,6 +8,7 @@
 #include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/HostLog.h"
+#include "web/common/ClientFrame.h"
 #include "web/common/LogRedaction.h"
 #include "web/common/PageJson.h"
 #include "web/common/ScriptText.h"
@@ -399,11 +400,7 @@ bool CMultiWebV2::Gone()
 void CMultiWebV2::ControlDraw(IUICanvas* surface, int x, int y)
 {
     TCustomImpl::ControlDraw(surface, x, y);
-    if (!surface)
-        return;
-    RECT rect = ClientRect();
-    OffsetRect(&rect, x, y);
-    surface->FrameRect(&rect, 0, 255, &rect);
+    FrameClientRect(surface, ClientRect(), x, y);
 }
 
 BOOL CMultiWebV2::CoreHitTest(int x, int y, int reserved)

@@ -4,6 +4,7 @@
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/FactoryLocation.h"
 #include "framework/hostaccess/HostLog.h"
+#include "web/common/ClientFrame.h"
 #include "web/common/LogRedaction.h"
 #include "web/common/ScriptText.h"
 #include "web/pagecommands/Clipboard.h"
@@ -407,11 +408,7 @@ HRESULT CZRWebBrowser::ExecScript(int kind, const std::wstring& text)
 
 void CZRWebBrowser::ControlDraw(IUICanvas* surface, int x, int y)
 {
-    if (!surface)
-        return;
-    RECT rect = ClientRect();
-    OffsetRect(&rect, x, y);
-    surface->FrameRect(&rect, 0, 255, &rect);
+    FrameClientRect(surface, ClientRect(), x, y);
 }
 
 void CZRWebBrowser::ControlEnable(BOOL enable)
