@@ -21,6 +21,9 @@ namespace {
 constexpr int kNameChars = 64;
 const wchar_t kBarSuffix[] = L"VScrollVert";
 constexpr UINT kFirstMouseMessage = 0x200, kLastMouseMessage = 0x20E;
+constexpr unsigned kAutoScrollDelayMs = 119; // a step when more has passed
+constexpr int kAutoScrollStep = 30;
+constexpr int kIntervalWithoutClock = 30;
 
 int HeightOf(IControl* control)
 {
@@ -221,6 +224,35 @@ bool IsMouseMessage(UINT message)
 bool IsReleaseOnBar(IVScrollBar* bar, UINT message, int source)
 {
     return message == WM_LBUTTONUP && bar && (source == bar->GetHandle() || bar->IsAncestorOf(source));
+}
+
+void AutoScroll::Start(IUIClock* clock, IUIClockEvent* listener, const int* handle, bool up)
+{
+    if (!Active() && clock)
+        clock->AddClockListener(listener, handle);
+    m_up = up;
+    m_down = !up;
+}
+
+void AutoScroll::Stop(IUIClock* clock, IUIClockEvent* listener)
+{
+    if (!Active())
+        return;
+    if (clock)
+        clock->RemoveClockListener(listener);
+    m_up = m_down = false;
+}
+
+bool AutoScroll::Tick(IUIClock* clock)
+{
+    m_elapsed += static_cast<unsigned>(clock ? clock->GetInterval() : kIntervalWithoutClock);
+    return m_elapsed > kAutoScrollDelayMs;
+}
+
+int AutoScroll::Step()
+{
+    m_elapsed = 0;
+    return m_up ? kAutoScrollStep : -kAutoScrollStep;
 }
 
 void ForwardMouse(const UILibInfo& host, int source, int owner, UINT message, WPARAM wParam, LPARAM lParam)

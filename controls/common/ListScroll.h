@@ -2,7 +2,8 @@
 // with a vertical scroll bar of their own share: the settings they read alike,
 // the items' lookup and hit test, the total height, the offset clamp, the
 // scroll bar (its creation, place, range, position and showing again), the
-// wheel, the bar's notice and the forwarding of the items' mouse messages.
+// wheel, the bar's notice, the auto scroll on the host clock and the
+// forwarding of the items' mouse messages.
 // Each list keeps its own state and applies its own placement, visibility and
 // logging on top of these.
 //
@@ -11,6 +12,7 @@
 // Nothing here owns or releases a host object.
 #pragma once
 
+#include <kavio/UIClock.h>
 #include <kavio/UILib.h>
 #include <kavio/VScrollBar.h>
 
@@ -123,6 +125,34 @@ bool IsMouseMessage(UINT message);
 // Whether the message is a button release on the bar or inside it: that one
 // stays with the bar.
 bool IsReleaseOnBar(IVScrollBar* bar, UINT message, int source);
+
+// The scroll a list runs on the host clock while a dragged item stands at
+// one of its edges. The listener is registered exactly while it scrolls up
+// or down. Every tick adds the clock's interval (30 ms without a clock) to
+// the time since the last step; a step of 30 pixels is due once more than
+// 119 ms have passed.
+class AutoScroll {
+public:
+    bool Up() const { return m_up; }
+    bool Down() const { return m_down; }
+    bool Active() const { return m_up || m_down; }
+
+    // Scrolls up or down from now on; the listener is registered (with the
+    // handle to report) when neither ran before.
+    void Start(IUIClock* clock, IUIClockEvent* listener, const int* handle, bool up);
+    // Stops either way and takes the listener off the clock.
+    void Stop(IUIClock* clock, IUIClockEvent* listener);
+
+    // Counts one tick; true when a step is due.
+    bool Tick(IUIClock* clock);
+    // The step's change of the offset (+30 up, -30 down); the count restarts.
+    int Step();
+
+private:
+    unsigned m_elapsed = 0;
+    bool m_up = false;
+    bool m_down = false;
+};
 
 // Sends a mouse message that `source` received (lParam in source's
 // coordinates) to `owner`, lParam mapped into owner's coordinates. Needs the

@@ -137,9 +137,7 @@ private:
     int m_nHolderIndex = -1;
     bool m_bBarCheckPending = true;
     bool m_bChildDragging = false;
-    unsigned m_uElapsed = 0;
-    bool m_bScrollingUp = false;
-    bool m_bScrollingDown = false;
+    ListScroll::AutoScroll m_autoScroll;
 };
 
 } // namespace Kavio

@@ -15,9 +15,6 @@ namespace Kavio {
 
 namespace {
 
-constexpr unsigned kAutoScrollDelayMs = 119; // a step when more has passed
-constexpr int kAutoScrollStep = 30;
-constexpr int kIntervalWithoutClock = 30;
 const wchar_t kChildListName[] = L"GameList";
 
 } // namespace
@@ -186,28 +183,20 @@ void CComposeList::OnChildAutoScroll(int top, int bottom)
     const RECT titleRect = ListScroll::RectOf(title);
     const RECT panelRect = ListScroll::RectOf(panel);
     const RECT own = OwnRect();
-    if (top + panelRect.top < titleRect.bottom && !m_bScrollingUp)
+    if (top + panelRect.top < titleRect.bottom && !m_autoScroll.Up())
         StartAutoScroll(true);
-    if (own.bottom - own.top < bottom + panelRect.top && !m_bScrollingDown)
+    if (own.bottom - own.top < bottom + panelRect.top && !m_autoScroll.Down())
         StartAutoScroll(false);
 }
 
-// The clock listener is registered exactly while the list scrolls up or down.
 void CComposeList::StartAutoScroll(bool up)
 {
-    if (!m_bScrollingUp && !m_bScrollingDown && m_pClock)
-        m_pClock->AddClockListener(static_cast<IUIClockEvent*>(this), &m_nHandle);
-    m_bScrollingUp = up;
-    m_bScrollingDown = !up;
+    m_autoScroll.Start(m_pClock, static_cast<IUIClockEvent*>(this), &m_nHandle, up);
 }
 
 void CComposeList::StopAutoScroll()
 {
-    if (!m_bScrollingUp && !m_bScrollingDown)
-        return;
-    if (m_pClock)
-        m_pClock->RemoveClockListener(static_cast<IUIClockEvent*>(this));
-    m_bScrollingUp = m_bScrollingDown = false;
+    m_autoScroll.Stop(m_pClock, static_cast<IUIClockEvent*>(this));
 }
 
 void CComposeList::HandleClockTick() {}
@@ -217,12 +206,10 @@ void CComposeList::HandleClock(int, int handle)
     if (handle == 0 || handle != m_nHandle)
         return;
     CoreHold hold(m_pLifetime);
-    m_uElapsed += static_cast<unsigned>(m_pClock ? m_pClock->GetInterval() : kIntervalWithoutClock);
-    if (!m_bChildDragging || m_uElapsed <= kAutoScrollDelayMs || !m_pScrollBar
-        || (!m_bScrollingUp && !m_bScrollingDown))
+    const bool due = m_autoScroll.Tick(m_pClock);
+    if (!m_bChildDragging || !due || !m_pScrollBar || !m_autoScroll.Active())
         return;
-    m_uElapsed = 0;
-    m_nOffset += m_bScrollingUp ? kAutoScrollStep : -kAutoScrollStep;
+    m_nOffset += m_autoScroll.Step();
     UpdateTotalHeight();
     if (!LayoutItems())
         return;

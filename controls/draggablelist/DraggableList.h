@@ -186,9 +186,7 @@ private:
     bool m_bDragging = false;
     int m_nSourceIndex = -1;
     int m_nDropIndex = -1;
-    unsigned m_uElapsed = 0;
-    bool m_bScrollingUp = false;
-    bool m_bScrollingDown = false;
+    ListScroll::AutoScroll m_autoScroll;
 
     // File drop
     ULONG m_ulRefCount = 0;

@@ -19,9 +19,6 @@ namespace {
 constexpr int kDragThreshold = 4;
 // The dragged item stops the auto scroll once this far inside both edges.
 constexpr int kAutoScrollHysteresis = 10;
-constexpr unsigned kAutoScrollDelayMs = 119; // a step when more has passed
-constexpr int kAutoScrollStep = 30;
-constexpr int kIntervalWithoutClock = 30;
 // The release that a drag's start sends to the control that held the capture.
 constexpr DWORD kSyntheticRelease = 0xFFFFFFFF;
 
@@ -277,13 +274,13 @@ void CDraggableList::FollowCursor(POINT point)
     if (r.top < 0) {
         r.top = 0;
         r.bottom = itemHeight;
-        if (!m_bScrollingUp && m_nDropIndex != 0)
+        if (!m_autoScroll.Up() && m_nDropIndex != 0)
             StartAutoScroll(true);
     }
     if (height < r.bottom) {
         r.bottom = height;
         r.top = height - itemHeight;
-        if (!m_bScrollingDown && m_nDropIndex < static_cast<int>(m_vecItemIds.size()) - 1)
+        if (!m_autoScroll.Down() && m_nDropIndex < static_cast<int>(m_vecItemIds.size()) - 1)
             StartAutoScroll(false);
     }
     if (r.top > kAutoScrollHysteresis && r.bottom < height - kAutoScrollHysteresis)
@@ -363,13 +360,9 @@ bool CDraggableList::ResetDrag()
 
 // ---- Auto scroll
 
-// The clock listener is registered exactly while the list scrolls up or down.
 void CDraggableList::StartAutoScroll(bool up)
 {
-    if (!m_bScrollingUp && !m_bScrollingDown && m_pClock)
-        m_pClock->AddClockListener(static_cast<IUIClockEvent*>(this), &m_nHandle);
-    m_bScrollingUp = up;
-    m_bScrollingDown = !up;
+    m_autoScroll.Start(m_pClock, static_cast<IUIClockEvent*>(this), &m_nHandle, up);
     ControlLogFormat(2, up ? L"[CDraggableList] auto scroll up, curDropIn=%d"
                            : L"[CDraggableList] auto scroll down, curDropIn=%d",
                      m_nDropIndex);
@@ -377,11 +370,7 @@ void CDraggableList::StartAutoScroll(bool up)
 
 void CDraggableList::StopAutoScroll()
 {
-    if (!m_bScrollingUp && !m_bScrollingDown)
-        return;
-    if (m_pClock)
-        m_pClock->RemoveClockListener(static_cast<IUIClockEvent*>(this));
-    m_bScrollingUp = m_bScrollingDown = false;
+    m_autoScroll.Stop(m_pClock, static_cast<IUIClockEvent*>(this));
 }
 
 void CDraggableList::HandleClockTick() {}
@@ -392,12 +381,10 @@ void CDraggableList::HandleClock(int, int handle)
     if (handle == 0 || handle != m_nHandle)
         return;
     CoreHold hold(m_pLifetime);
-    m_uElapsed += static_cast<unsigned>(m_pClock ? m_pClock->GetInterval() : kIntervalWithoutClock);
-    if (!m_bDragging || m_nSourceIndex == -1 || m_uElapsed <= kAutoScrollDelayMs || !m_pScrollBar
-        || (!m_bScrollingUp && !m_bScrollingDown))
+    const bool due = m_autoScroll.Tick(m_pClock);
+    if (!m_bDragging || m_nSourceIndex == -1 || !due || !m_pScrollBar || !m_autoScroll.Active())
         return;
-    m_uElapsed = 0;
-    m_nOffset += m_bScrollingUp ? kAutoScrollStep : -kAutoScrollStep;
+    m_nOffset += m_autoScroll.Step();
     Relayout();
     m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
 }
