@@ -10,7 +10,6 @@
 #include "framework/hostaccess/HostLog.h"
 #include "web/common/ClientFrame.h"
 #include "web/common/LogRedaction.h"
-#include "web/common/PageJson.h"
 #include "web/common/ScriptText.h"
 #include "web/common/WebEvents.h"
 #include "web/multiwebv2/MiniBrowserServerWrapper.h"
@@ -355,14 +354,9 @@ void CMultiWebV2::SendTimeout(const Bridge::PendingJsRequest& record)
 {
     if (record.callbackFunc.empty())
         return;
-    Json::Value reply(Json::objectValue);
-    reply["retCode"] = -1;
-    reply["msg"] = "rsp timeout!";
-    reply["seq_num"] = record.seqNum;
-    reply["data"] = "";
     const std::wstring callback = Wide(record.callbackFunc);
     if (m_tabs.find(record.tabId) != m_tabs.end())
-        ExcecuteJSEx(record.tabId, callback.c_str(), Wide(PageJson::CompactText(reply)).c_str());
+        ExcecuteJSEx(record.tabId, callback.c_str(), Wide(Bridge::TimeoutReply(record)).c_str());
     ControlLogFormat(1, L"[CZRlinkWebBrowser]SendTimeout,browser_id=%d,callback=%ls,seq=%ls", m_nHandle,
                      RedactLogArgument(callback).c_str(), RedactLogArgument(Wide(record.seqNum)).c_str());
 }
