@@ -392,15 +392,14 @@ BOOL CZRlinkWebBrowser::CoreHandleMessage(IVariableParam* message)
     if (!message)
         return 0;
     CoreHold hold(m_pLifetime);
-    const UINT id = static_cast<UINT>(message->GetInt(MSGKEY_MESSAGE, 1));
-    const WPARAM wParam = message->GetDword(MSGKEY_WPARAM, 1);
-    const LPARAM lParam = static_cast<LPARAM>(message->GetDword(MSGKEY_LPARAM, 1));
-    if (id == WM_CREATE)
+    WindowMessage taken = {};
+    TakeWindowMessage(message, &taken);
+    if (taken.message == WM_CREATE)
         OnCreate();
-    else if (id == WM_DESTROY)
+    else if (taken.message == WM_DESTROY)
         Close();
     if (!Gone() && m_winMode == 0 && m_pageHost)
-        m_pageHost->ForwardInputMessage(id, wParam, lParam, m_hiddenParent.get(), 1);
+        m_pageHost->ForwardInputMessage(taken.message, taken.wParam, taken.lParam, m_hiddenParent.get(), 1);
     return 0;
 }
 

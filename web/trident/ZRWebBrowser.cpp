@@ -131,15 +131,13 @@ void CZRWebBrowser::ControlSetProperty(IVariableParam* bag)
 
 BOOL CZRWebBrowser::CoreHandleMessage(IVariableParam* message)
 {
-    if (!message)
+    WindowMessage taken = {};
+    if (!TakeWindowMessage(message, &taken))
         return 0;
-    const UINT msg = static_cast<UINT>(message->GetInt(MSGKEY_MESSAGE, 1));
-    message->GetDword(MSGKEY_WPARAM, 1);
-    message->GetDword(MSGKEY_LPARAM, 1);
     CoreHold hold(m_pLifetime);
-    if (msg == WM_CREATE)
+    if (taken.message == WM_CREATE)
         OnCreate();
-    else if (msg == WM_DESTROY)
+    else if (taken.message == WM_DESTROY)
         Close();
     return 0;
 }
