@@ -144,7 +144,8 @@ int CDraggableList::InsertItem(unsigned index, const wchar_t* layoutPath)
 
 int CDraggableList::InsertDefaultItem(unsigned index)
 {
-    return Fenced(ReportSite(), L"InsertDefaultItem", [&] { return InsertItem(index, m_settings.itemLayoutPath.c_str()); });
+    return Fenced(ReportSite(), L"InsertDefaultItem",
+                  [&] { return InsertItem(index, m_settings.itemLayoutPath.c_str()); });
 }
 
 bool CDraggableList::RemoveItem(unsigned index)
@@ -367,7 +368,8 @@ void CDraggableList::UpdateScrollBar()
     const RECT own = OwnRect();
     const bool overflows = ListScroll::PlaceScrollBar(
         m_pScrollBar, own.right - own.left, own.bottom - own.top, m_nTotalHeight,
-        ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), m_settings.thumbStep, m_settings.scrollBarWidth, m_rcMargin);
+        ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), m_settings.thumbStep, m_settings.scrollBarWidth,
+        m_rcMargin);
     if (overflows && (ListScroll::CursorInside(*m_pUILibInfo, static_cast<IControl*>(this)) || m_bKeepBar))
         m_pScrollBar->Show(TRUE);
 }

@@ -55,7 +55,8 @@ void CImageList::SetItemCount(unsigned count)
             lib->DestroyChild(id);
         }
         for (unsigned i = 0; i < count && StillHosted(); ++i) {
-            const int id = lib->RestoreFromXMLNode(m_nHandle, m_settings.itemLayoutPath.c_str(), m_nCreationCounter++, 1);
+            const int id =
+                lib->RestoreFromXMLNode(m_nHandle, m_settings.itemLayoutPath.c_str(), m_nCreationCounter++, 1);
             if (id != 0)
                 m_vecItemIds.push_back(id);
         }
@@ -98,7 +99,8 @@ int CImageList::InsertItem(unsigned index, const wchar_t* layoutPath)
 
 int CImageList::InsertDefaultItem(unsigned index)
 {
-    return Fenced(ReportSite(), L"InsertDefaultItem", [&] { return InsertItem(index, m_settings.itemLayoutPath.c_str()); });
+    return Fenced(ReportSite(), L"InsertDefaultItem",
+                  [&] { return InsertItem(index, m_settings.itemLayoutPath.c_str()); });
 }
 
 // The item leaves the list before it is destroyed: its destruction may
