@@ -1,9 +1,11 @@
 #include "controls/common/ListScroll.h"
 
 #include "framework/bag/VariableParamHolder.h"
+#include "framework/core/EventCodes.h"
 #include "framework/hostaccess/HostLog.h"
 
 #include <kavio/HostControlTypes.h>
+#include <kavio/VariableParam.h>
 
 #include <windowsx.h>
 
@@ -18,15 +20,52 @@ namespace {
 
 constexpr int kNameChars = 64;
 const wchar_t kBarSuffix[] = L"VScrollVert";
+constexpr UINT kFirstMouseMessage = 0x200, kLastMouseMessage = 0x20E;
+constexpr unsigned kAutoScrollDelayMs = 119; // a step when more has passed
+constexpr int kAutoScrollStep = 30;
+constexpr int kIntervalWithoutClock = 30;
 
 int HeightOf(IControl* control)
 {
-    RECT r = {};
-    control->GetRect(&r, 0);
+    const RECT r = RectOf(control);
     return r.bottom - r.top;
 }
 
 } // namespace
+
+void ReadSettings(IVariableParam* bag, const SettingKeys& keys, Settings* settings)
+{
+    if (bag->HasString(keys.itemLayoutPath)) {
+        if (const wchar_t* text = bag->GetStringPtr(keys.itemLayoutPath))
+            settings->itemLayoutPath = text;
+    }
+    if (bag->HasString(keys.scrollBarImages)) {
+        if (const wchar_t* text = bag->GetStringPtr(keys.scrollBarImages))
+            settings->scrollBarImages = text;
+    }
+    if (bag->HasDword(keys.scrollBarWidth))
+        settings->scrollBarWidth = static_cast<int>(bag->GetDword(keys.scrollBarWidth, 1));
+    if (bag->HasDword(keys.thumbStep)) {
+        const int step = static_cast<int>(bag->GetDword(keys.thumbStep, 1));
+        settings->thumbStep = step == 0 ? 1 : step;
+    }
+    if (bag->HasDword(keys.wheelStep)) {
+        const int step = static_cast<int>(bag->GetDword(keys.wheelStep, 1));
+        settings->wheelStep = step == 0 ? 50 : step;
+    }
+}
+
+RECT RectOf(IControl* control)
+{
+    RECT r = {};
+    control->GetRect(&r, 0);
+    return r;
+}
+
+POINT PointOf(LPARAM lParam)
+{
+    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+}
 
 int TotalHeight(IUILib* lib, const std::vector<int>& ids)
 {
@@ -38,6 +77,37 @@ int TotalHeight(IUILib* lib, const std::vector<int>& ids)
             total += HeightOf(item);
     }
     return total;
+}
+
+int IdAt(const std::vector<int>& ids, unsigned index)
+{
+    return index < ids.size() ? ids[index] : 0;
+}
+
+int IndexOf(const std::vector<int>& ids, int id)
+{
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (ids[i] == id)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int HitTest(IUILib* lib, const std::vector<int>& ids, int offset, int y)
+{
+    if (!lib)
+        return -1;
+    int top = offset;
+    for (size_t i = 0; i < ids.size(); ++i) {
+        IControl* item = lib->GetControl(ids[i]);
+        if (!item)
+            continue;
+        const int h = HeightOf(item);
+        if (item->IsVisible() && y >= top && y <= top + h)
+            return static_cast<int>(i);
+        top += h;
+    }
+    return -1;
 }
 
 int ClampOffset(int offset, int viewHeight, int totalHeight)
@@ -56,12 +126,26 @@ int WheelScroll(WPARAM wParam, int wheelStep)
     return step;
 }
 
-bool NoticePosition(int code, DWORD info, int* position)
+bool NoticePosition(LPARAM notice, int* position)
 {
+    auto* bag = reinterpret_cast<IVariableParam*>(notice);
+    if (!bag || bag->GetInt(EVENTKEY_TYPE, 0) != HostEvent::ScrollPos)
+        return false;
+    const int code = bag->GetInt(HostEvent::ScrollCode, 0);
+    const DWORD info = bag->GetDword(HostEvent::ScrollInfo, 0);
     if (code != 0 || info == 0)
         return false;
     *position = reinterpret_cast<const SCROLLINFO*>(static_cast<UINT_PTR>(info))->nPos;
     return true;
+}
+
+void ShowBarAgain(IVScrollBar* bar, bool* pending, int viewHeight, int totalHeight)
+{
+    if (!*pending || !bar || bar->IsVisible())
+        return;
+    if (viewHeight < totalHeight)
+        bar->Show(TRUE);
+    *pending = false;
 }
 
 BarCreation CreateScrollBar(const UILibInfo& host, int owner, const wchar_t* images, IVScrollBar** bar)
@@ -130,6 +214,45 @@ RECT ParseMargin(const wchar_t* text)
             ++text;
     }
     return RECT{fields[0], fields[1], fields[2], fields[3]};
+}
+
+bool IsMouseMessage(UINT message)
+{
+    return message >= kFirstMouseMessage && message <= kLastMouseMessage;
+}
+
+bool IsReleaseOnBar(IVScrollBar* bar, UINT message, int source)
+{
+    return message == WM_LBUTTONUP && bar && (source == bar->GetHandle() || bar->IsAncestorOf(source));
+}
+
+void AutoScroll::Start(IUIClock* clock, IUIClockEvent* listener, const int* handle, bool up)
+{
+    if (!Active() && clock)
+        clock->AddClockListener(listener, handle);
+    m_up = up;
+    m_down = !up;
+}
+
+void AutoScroll::Stop(IUIClock* clock, IUIClockEvent* listener)
+{
+    if (!Active())
+        return;
+    if (clock)
+        clock->RemoveClockListener(listener);
+    m_up = m_down = false;
+}
+
+bool AutoScroll::Tick(IUIClock* clock)
+{
+    m_elapsed += static_cast<unsigned>(clock ? clock->GetInterval() : kIntervalWithoutClock);
+    return m_elapsed > kAutoScrollDelayMs;
+}
+
+int AutoScroll::Step()
+{
+    m_elapsed = 0;
+    return m_up ? kAutoScrollStep : -kAutoScrollStep;
 }
 
 void ForwardMouse(const UILibInfo& host, int source, int owner, UINT message, WPARAM wParam, LPARAM lParam)

@@ -1,5 +1,6 @@
 #include "controls/composelist/ComposeItem.h"
 
+#include "controls/common/ListScroll.h"
 #include "framework/core/EventCore.h"
 #include "framework/hostaccess/HostLog.h"
 
@@ -22,13 +23,6 @@ constexpr int kTitleEventType = UIEVENT_MESSAGE;
 int Height(const RECT& r)
 {
     return r.bottom - r.top;
-}
-
-RECT RectOf(IControl* control)
-{
-    RECT r = {};
-    control->GetRect(&r, 0);
-    return r;
 }
 
 // top + height, kept inside the int range.
@@ -104,7 +98,7 @@ void CComposeItem::SetPanelLayout(const wchar_t* layout)
         return;
     m_pPanel = m_pUILib->GetControl(m_nPanelId);
     if (m_pPanel)
-        m_nPanelFullHeight = Height(RectOf(m_pPanel));
+        m_nPanelFullHeight = Height(ListScroll::RectOf(m_pPanel));
 }
 
 // The subscription first: the title's destruction may still deliver events.
@@ -137,15 +131,15 @@ void CComposeItem::Layout(const RECT* rect)
 {
     if (!rect || !m_pTitle || !m_pPanel)
         return;
-    const RECT title = RectOf(m_pTitle);
+    const RECT title = ListScroll::RectOf(m_pTitle);
     const int titleHeight = Height(title);
     MoveIfChanged(m_pTitle, title, RECT{rect->left, rect->top, rect->right, Below(rect->top, titleHeight)});
     if (Height(*rect) > titleHeight) {
-        MoveIfChanged(m_pPanel, RectOf(m_pPanel),
+        MoveIfChanged(m_pPanel, ListScroll::RectOf(m_pPanel),
                       RECT{rect->left, Below(rect->top, titleHeight), rect->right, rect->bottom});
         DoPanelLayout();
     } else if (m_bSupportExpand) {
-        RECT folded = RectOf(m_pPanel);
+        RECT folded = ListScroll::RectOf(m_pPanel);
         folded.bottom = folded.top;
         m_pPanel->Move(&folded);
     }
@@ -198,7 +192,7 @@ void CComposeItem::SetPanelHeight(int height)
 {
     if (!m_pPanel)
         return;
-    RECT r = RectOf(m_pPanel);
+    RECT r = ListScroll::RectOf(m_pPanel);
     r.bottom = Below(r.top, height);
     m_nPanelFullHeight = height;
     m_pPanel->Move(&r);
@@ -210,7 +204,7 @@ int CComposeItem::GetHeight()
 {
     if (!m_pTitle || !m_pPanel)
         return 0;
-    return Height(RectOf(m_pTitle)) + Height(RectOf(m_pPanel));
+    return Height(ListScroll::RectOf(m_pTitle)) + Height(ListScroll::RectOf(m_pPanel));
 }
 
 int CComposeItem::GetTitleID()
@@ -225,7 +219,7 @@ int CComposeItem::GetPanelID()
 
 int CComposeItem::GetTitleHeight()
 {
-    return m_pTitle ? Height(RectOf(m_pTitle)) : 0;
+    return m_pTitle ? Height(ListScroll::RectOf(m_pTitle)) : 0;
 }
 
 int CComposeItem::GetPanelHeight()
@@ -263,7 +257,7 @@ void CComposeItem::Toggle()
     const int index = m_nIndex;
     const int titleId = m_nTitleId;
     if (m_pPanel) {
-        RECT r = RectOf(m_pPanel);
+        RECT r = ListScroll::RectOf(m_pPanel);
         const bool folding = m_bExpanded != 0;
         r.bottom = folding ? r.top : Below(r.top, m_nPanelFullHeight);
         m_bExpanded = folding ? 0 : 1;

@@ -18,6 +18,9 @@ namespace Kavio {
 
 namespace {
 
+// Where the bag keeps the settings every list reads alike.
+constexpr ListScroll::SettingKeys kSettingKeys = {PROP_CL_ITEM_LAYOUT_PATH, PROP_CL_SCROLLBAR_IMAGES,
+                                                  PROP_CL_SCROLLBAR_WIDTH, PROP_CL_THUMB_STEP, PROP_CL_WHEEL_STEP};
 constexpr RECT kNoMargin = {0, 0, 0, 0};
 
 int ClampToInt(std::int64_t value)
@@ -35,24 +38,7 @@ void CComposeList::ControlSetProperty(IVariableParam* bag)
         return;
     CoreHold hold(m_pLifetime);
     TCustomImpl::ControlSetProperty(bag);
-    if (bag->HasString(PROP_CL_ITEM_LAYOUT_PATH)) {
-        if (const wchar_t* text = bag->GetStringPtr(PROP_CL_ITEM_LAYOUT_PATH))
-            m_strItemLayoutPath = text;
-    }
-    if (bag->HasString(PROP_CL_SCROLLBAR_IMAGES)) {
-        if (const wchar_t* text = bag->GetStringPtr(PROP_CL_SCROLLBAR_IMAGES))
-            m_strScrollBarImages = text;
-    }
-    if (bag->HasDword(PROP_CL_SCROLLBAR_WIDTH))
-        m_nScrollBarWidth = static_cast<int>(bag->GetDword(PROP_CL_SCROLLBAR_WIDTH, 1));
-    if (bag->HasDword(PROP_CL_THUMB_STEP)) {
-        const int step = static_cast<int>(bag->GetDword(PROP_CL_THUMB_STEP, 1));
-        m_nThumbStep = step == 0 ? 1 : step;
-    }
-    if (bag->HasDword(PROP_CL_WHEEL_STEP)) {
-        const int step = static_cast<int>(bag->GetDword(PROP_CL_WHEEL_STEP, 1));
-        m_nWheelStep = step == 0 ? 50 : step;
-    }
+    ListScroll::ReadSettings(bag, kSettingKeys, &m_settings);
     if (m_pBackground) {
         m_pBackground->SetProperties(bag);
         InvalidateLayer(BackgroundLayer());
@@ -292,9 +278,9 @@ void CComposeList::UpdateScrollBar(bool zeroPosition)
     if (!m_pScrollBar || !m_pUILibInfo)
         return;
     const RECT own = OwnRect();
-    const int position = zeroPosition ? 0 : ListScroll::BarPosition(m_nOffset, m_nThumbStep);
+    const int position = zeroPosition ? 0 : ListScroll::BarPosition(m_nOffset, m_settings.thumbStep);
     if (ListScroll::PlaceScrollBar(m_pScrollBar, own.right - own.left, own.bottom - own.top, m_nTotalHeight,
-                                   position, m_nThumbStep, m_nScrollBarWidth, kNoMargin)
+                                   position, m_settings.thumbStep, m_settings.scrollBarWidth, kNoMargin)
         && ListScroll::CursorInside(*m_pUILibInfo, static_cast<IControl*>(this)))
         m_pScrollBar->Show(TRUE);
 }
@@ -310,7 +296,7 @@ void CComposeList::OnCreate()
     if (!m_pUILibInfo->LayerManager || m_pScrollBar)
         return;
     IVScrollBar* bar = nullptr;
-    if (ListScroll::CreateScrollBar(*m_pUILibInfo, m_nHandle, m_strScrollBarImages.c_str(), &bar)
+    if (ListScroll::CreateScrollBar(*m_pUILibInfo, m_nHandle, m_settings.scrollBarImages.c_str(), &bar)
         != ListScroll::BarCreation::Created)
         return; // the list works on without a bar
     m_pScrollBar = bar;

@@ -37,6 +37,7 @@
 // hold, and a layout stops when a listener changed the items meanwhile.
 #pragma once
 
+#include "controls/common/ListScroll.h"
 #include "controls/composelist/ComposeItem.h"
 #include "controls/composelist/ComposeListRegistration.h"
 #include "framework/core/EventCore.h"
@@ -109,7 +110,7 @@ private:
     // ---- Messages, the child list and the clock (ComposeListMessages.cpp)
     void ForwardMouse(int handle, IVariableParam* bag);
     void OnMouseWheel(WPARAM wParam);
-    void OnThumbPosChanged(int code, DWORD info);
+    void OnThumbPosChanged(int position);
     void BarCheck();
     void OnMouseLeave();
     void OnChildHeight(int height);
@@ -126,23 +127,17 @@ private:
 
     TKavioPtr<IMultiStateBGLayer, 1> m_pBackground;
     IUIClock* m_pClock = nullptr;
-    std::wstring m_strItemLayoutPath;
-    std::wstring m_strScrollBarImages;
+    ListScroll::Settings m_settings;
     std::vector<std::unique_ptr<CComposeItem>> m_items;
     unsigned m_uItemsChanged = 0; // counts changes of m_items, for layouts a listener interrupts
     int m_nTotalHeight = 0;
     IVScrollBar* m_pScrollBar = nullptr; // the host's child, never destroyed by the list
-    int m_nScrollBarWidth = 15;
-    int m_nThumbStep = 1;
-    int m_nWheelStep = 50;
     int m_nOffset = 0;
     int m_nChildListHeight = 0; // the last total height the child list reported
     int m_nHolderIndex = -1;
     bool m_bBarCheckPending = true;
     bool m_bChildDragging = false;
-    unsigned m_uElapsed = 0;
-    bool m_bScrollingUp = false;
-    bool m_bScrollingDown = false;
+    ListScroll::AutoScroll m_autoScroll;
 };
 
 } // namespace Kavio

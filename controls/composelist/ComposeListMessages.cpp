@@ -15,18 +15,7 @@ namespace Kavio {
 
 namespace {
 
-constexpr UINT kFirstMouseMessage = 0x200, kLastMouseMessage = 0x20E;
-constexpr unsigned kAutoScrollDelayMs = 119; // a step when more has passed
-constexpr int kAutoScrollStep = 30;
-constexpr int kIntervalWithoutClock = 30;
 const wchar_t kChildListName[] = L"GameList";
-
-RECT RectOf(IControl* control)
-{
-    RECT r = {};
-    control->GetRect(&r, 0);
-    return r;
-}
 
 } // namespace
 
@@ -45,9 +34,9 @@ BOOL CComposeList::CoreHandleMessage(IVariableParam* message)
         OnCreate();
         return 1;
     case WM_NOTIFY: {
-        auto* notice = reinterpret_cast<IVariableParam*>(read.lParam);
-        if (notice && notice->GetInt(EVENTKEY_TYPE, 0) == HostEvent::ScrollPos)
-            OnThumbPosChanged(notice->GetInt(HostEvent::ScrollCode, 0), notice->GetDword(HostEvent::ScrollInfo, 0));
+        int position = 0;
+        if (ListScroll::NoticePosition(read.lParam, &position))
+            OnThumbPosChanged(position);
         return 1;
     }
     case WM_MOUSEMOVE:
@@ -100,12 +89,11 @@ void CComposeList::HandleUIEvent(int handle, IVariableParam* bag)
 void CComposeList::ForwardMouse(int handle, IVariableParam* bag)
 {
     const UINT message = static_cast<UINT>(bag->GetInt(MSGKEY_MESSAGE, 0));
-    if (message < kFirstMouseMessage || message > kLastMouseMessage || handle == m_nHandle)
+    if (!ListScroll::IsMouseMessage(message) || handle == m_nHandle)
         return;
     if (!m_pUILibInfo || !m_pUILibInfo->Tree || !m_pUILibInfo->LayerManager || m_nHandle == 0)
         return;
-    if (message == WM_LBUTTONUP && m_pScrollBar
-        && (handle == m_pScrollBar->GetHandle() || m_pScrollBar->IsAncestorOf(handle)))
+    if (ListScroll::IsReleaseOnBar(m_pScrollBar, message, handle))
         return;
     ListScroll::ForwardMouse(*m_pUILibInfo, handle, m_nHandle, message, bag->GetDword(MSGKEY_WPARAM, 0),
                              static_cast<LPARAM>(bag->GetDword(MSGKEY_LPARAM, 0)));
@@ -117,31 +105,24 @@ void CComposeList::OnMouseWheel(WPARAM wParam)
 {
     if (!m_pScrollBar)
         return;
-    m_nOffset += ListScroll::WheelScroll(wParam, m_nWheelStep);
+    m_nOffset += ListScroll::WheelScroll(wParam, m_settings.wheelStep);
     if (LayoutItems())
-        m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_nThumbStep), TRUE);
+        m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
 }
 
 // The clamped offset is not written back to the bar.
-void CComposeList::OnThumbPosChanged(int code, DWORD info)
+void CComposeList::OnThumbPosChanged(int position)
 {
-    int position = 0;
-    if (!ListScroll::NoticePosition(code, info, &position))
-        return;
     ControlLogFormat(3, L"[CComposeList] OnThumbPosChanged pos=%d", position);
-    m_nOffset = -(position * m_nThumbStep);
+    m_nOffset = -(position * m_settings.thumbStep);
     LayoutItems();
 }
 
 // The bar shows again at the first mouse move after the pointer left the list.
 void CComposeList::BarCheck()
 {
-    if (!m_bBarCheckPending || !m_pScrollBar || m_pScrollBar->IsVisible())
-        return;
     const RECT own = OwnRect();
-    if (own.bottom - own.top < m_nTotalHeight)
-        m_pScrollBar->Show(TRUE);
-    m_bBarCheckPending = false;
+    ListScroll::ShowBarAgain(m_pScrollBar, &m_bBarCheckPending, own.bottom - own.top, m_nTotalHeight);
 }
 
 // The pointer left the list or a control inside it: the bar hides once the
@@ -199,31 +180,23 @@ void CComposeList::OnChildAutoScroll(int top, int bottom)
     IControl* panel = holder->GetPanelID() ? lib->GetControl(holder->GetPanelID()) : nullptr;
     if (!title || !panel)
         return;
-    const RECT titleRect = RectOf(title);
-    const RECT panelRect = RectOf(panel);
+    const RECT titleRect = ListScroll::RectOf(title);
+    const RECT panelRect = ListScroll::RectOf(panel);
     const RECT own = OwnRect();
-    if (top + panelRect.top < titleRect.bottom && !m_bScrollingUp)
+    if (top + panelRect.top < titleRect.bottom && !m_autoScroll.Up())
         StartAutoScroll(true);
-    if (own.bottom - own.top < bottom + panelRect.top && !m_bScrollingDown)
+    if (own.bottom - own.top < bottom + panelRect.top && !m_autoScroll.Down())
         StartAutoScroll(false);
 }
 
-// The clock listener is registered exactly while the list scrolls up or down.
 void CComposeList::StartAutoScroll(bool up)
 {
-    if (!m_bScrollingUp && !m_bScrollingDown && m_pClock)
-        m_pClock->AddClockListener(static_cast<IUIClockEvent*>(this), &m_nHandle);
-    m_bScrollingUp = up;
-    m_bScrollingDown = !up;
+    m_autoScroll.Start(m_pClock, static_cast<IUIClockEvent*>(this), &m_nHandle, up);
 }
 
 void CComposeList::StopAutoScroll()
 {
-    if (!m_bScrollingUp && !m_bScrollingDown)
-        return;
-    if (m_pClock)
-        m_pClock->RemoveClockListener(static_cast<IUIClockEvent*>(this));
-    m_bScrollingUp = m_bScrollingDown = false;
+    m_autoScroll.Stop(m_pClock, static_cast<IUIClockEvent*>(this));
 }
 
 void CComposeList::HandleClockTick() {}
@@ -233,16 +206,14 @@ void CComposeList::HandleClock(int, int handle)
     if (handle == 0 || handle != m_nHandle)
         return;
     CoreHold hold(m_pLifetime);
-    m_uElapsed += static_cast<unsigned>(m_pClock ? m_pClock->GetInterval() : kIntervalWithoutClock);
-    if (!m_bChildDragging || m_uElapsed <= kAutoScrollDelayMs || !m_pScrollBar
-        || (!m_bScrollingUp && !m_bScrollingDown))
+    const bool due = m_autoScroll.Tick(m_pClock);
+    if (!m_bChildDragging || !due || !m_pScrollBar || !m_autoScroll.Active())
         return;
-    m_uElapsed = 0;
-    m_nOffset += m_bScrollingUp ? kAutoScrollStep : -kAutoScrollStep;
+    m_nOffset += m_autoScroll.Step();
     UpdateTotalHeight();
     if (!LayoutItems())
         return;
-    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_nThumbStep), TRUE);
+    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
     NudgeChildList();
 }
 

@@ -18,6 +18,9 @@ namespace Kavio {
 
 namespace {
 
+// Where the bag keeps the settings every list reads alike.
+constexpr ListScroll::SettingKeys kSettingKeys = {PROP_DL_ITEM_LAYOUT_PATH, PROP_DL_SCROLLBAR_IMAGES,
+                                                  PROP_DL_SCROLLBAR_WIDTH, PROP_DL_THUMB_STEP, PROP_DL_WHEEL_STEP};
 // The parent's events the list subscribes to; it acts on none of them.
 constexpr int kParentEventType = 0x300011;
 constexpr int kNameChars = 64;
@@ -29,13 +32,6 @@ constexpr unsigned PROP_X = 0x100001, PROP_Y = 0x100002, PROP_WIDTH = 0x100003, 
 constexpr unsigned PROP_VISIBLE = 0x100005;
 constexpr unsigned PROP_ALPHA = 0x100007; // one byte, in the bag's boolean map
 constexpr unsigned PROP_NODE_FLAG = 0x100008;
-
-RECT RectOf(IControl* control)
-{
-    RECT r = {};
-    control->GetRect(&r, 0);
-    return r;
-}
 
 bool SameRect(const RECT& a, const RECT& b)
 {
@@ -52,24 +48,7 @@ void CDraggableList::ControlSetProperty(IVariableParam* bag)
         return;
     CoreHold hold(m_pLifetime);
     TCustomImpl::ControlSetProperty(bag);
-    if (bag->HasString(PROP_DL_ITEM_LAYOUT_PATH)) {
-        if (const wchar_t* text = bag->GetStringPtr(PROP_DL_ITEM_LAYOUT_PATH))
-            m_strItemLayoutPath = text;
-    }
-    if (bag->HasString(PROP_DL_SCROLLBAR_IMAGES)) {
-        if (const wchar_t* text = bag->GetStringPtr(PROP_DL_SCROLLBAR_IMAGES))
-            m_strScrollBarImages = text;
-    }
-    if (bag->HasDword(PROP_DL_SCROLLBAR_WIDTH))
-        m_nScrollBarWidth = static_cast<int>(bag->GetDword(PROP_DL_SCROLLBAR_WIDTH, 1));
-    if (bag->HasDword(PROP_DL_THUMB_STEP)) {
-        const int step = static_cast<int>(bag->GetDword(PROP_DL_THUMB_STEP, 1));
-        m_nThumbStep = step == 0 ? 1 : step;
-    }
-    if (bag->HasDword(PROP_DL_WHEEL_STEP)) {
-        const int step = static_cast<int>(bag->GetDword(PROP_DL_WHEEL_STEP, 1));
-        m_nWheelStep = step == 0 ? 50 : step;
-    }
+    ListScroll::ReadSettings(bag, kSettingKeys, &m_settings);
     if (bag->HasDword(PROP_DL_SCROLLBAR_STAYS))
         m_bKeepBar = bag->GetDword(PROP_DL_SCROLLBAR_STAYS, 1) != 0;
     if (bag->HasDword(PROP_DL_ITEM_COUNT))
@@ -116,7 +95,7 @@ void CDraggableList::SetItemCount(unsigned count)
         for (int id : old)
             ReleaseItem(id);
         for (unsigned i = 0; i < count; ++i) {
-            if (const int id = CreateItem(m_strItemLayoutPath.c_str()))
+            if (const int id = CreateItem(m_settings.itemLayoutPath.c_str()))
                 m_vecItemIds.push_back(id);
         }
         ChangeDone();
@@ -130,18 +109,12 @@ int CDraggableList::GetItemCount()
 
 int CDraggableList::GetItemID(unsigned index)
 {
-    return Fenced(ReportSite(), L"GetItemID", [&] { return index < m_vecItemIds.size() ? m_vecItemIds[index] : 0; });
+    return Fenced(ReportSite(), L"GetItemID", [&] { return ListScroll::IdAt(m_vecItemIds, index); });
 }
 
 int CDraggableList::GetItemIndex(int id)
 {
-    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] {
-        for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
-            if (m_vecItemIds[i] == id)
-                return static_cast<int>(i);
-        }
-        return -1;
-    });
+    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] { return ListScroll::IndexOf(m_vecItemIds, id); });
 }
 
 int CDraggableList::InsertItem(unsigned index, const wchar_t* layoutPath)
@@ -171,7 +144,8 @@ int CDraggableList::InsertItem(unsigned index, const wchar_t* layoutPath)
 
 int CDraggableList::InsertDefaultItem(unsigned index)
 {
-    return Fenced(ReportSite(), L"InsertDefaultItem", [&] { return InsertItem(index, m_strItemLayoutPath.c_str()); });
+    return Fenced(ReportSite(), L"InsertDefaultItem",
+                  [&] { return InsertItem(index, m_settings.itemLayoutPath.c_str()); });
 }
 
 bool CDraggableList::RemoveItem(unsigned index)
@@ -295,7 +269,7 @@ int CDraggableList::CreateItem(const wchar_t* layoutPath)
     IUILib* lib = Lib();
     if (!lib || !layoutPath || m_nHandle == 0)
         return 0;
-    const bool standard = _wcsicmp(layoutPath, m_strItemLayoutPath.c_str()) == 0;
+    const bool standard = _wcsicmp(layoutPath, m_settings.itemLayoutPath.c_str()) == 0;
     int id = 0;
     if (standard && !m_vecPool.empty()) {
         id = m_vecPool.back();
@@ -348,7 +322,7 @@ void CDraggableList::Relayout()
         int sourceHeight = 0;
         if (m_bDragging) {
             if (IControl* source = lib->GetControl(GetItemID(static_cast<unsigned>(m_nSourceIndex)))) {
-                const RECT r = RectOf(source);
+                const RECT r = ListScroll::RectOf(source);
                 sourceHeight = r.bottom - r.top;
             }
         }
@@ -358,7 +332,7 @@ void CDraggableList::Relayout()
             IControl* item = lib->GetControl(m_vecItemIds[j]);
             if (!item)
                 continue;
-            const RECT current = RectOf(item);
+            const RECT current = ListScroll::RectOf(item);
             const int h = current.bottom - current.top;
             if (m_bDragging && slot == m_nDropIndex) {
                 y += sourceHeight; // the gap where the dragged item would land
@@ -381,7 +355,7 @@ void CDraggableList::Relayout()
         }
         if (m_pMask) {
             RECT full = {0, 0, width, height};
-            if (!SameRect(full, RectOf(m_pMask)))
+            if (!SameRect(full, ListScroll::RectOf(m_pMask)))
                 m_pMask->Move(&full);
         }
     });
@@ -394,7 +368,8 @@ void CDraggableList::UpdateScrollBar()
     const RECT own = OwnRect();
     const bool overflows = ListScroll::PlaceScrollBar(
         m_pScrollBar, own.right - own.left, own.bottom - own.top, m_nTotalHeight,
-        ListScroll::BarPosition(m_nOffset, m_nThumbStep), m_nThumbStep, m_nScrollBarWidth, m_rcMargin);
+        ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), m_settings.thumbStep, m_settings.scrollBarWidth,
+        m_rcMargin);
     if (overflows && (ListScroll::CursorInside(*m_pUILibInfo, static_cast<IControl*>(this)) || m_bKeepBar))
         m_pScrollBar->Show(TRUE);
 }
@@ -428,7 +403,7 @@ void CDraggableList::NotifyHeight()
     if (!m_bAutoSize || !lib || m_nHandle == 0)
         return;
     if (IControl* self = lib->GetControl(m_nHandle)) {
-        RECT r = RectOf(self);
+        RECT r = ListScroll::RectOf(self);
         r.bottom = r.top + m_nTotalHeight;
         self->Move(&r);
     }
@@ -442,22 +417,7 @@ void CDraggableList::NotifyHeight()
 // (no gap, the dragged item included). The upper item wins on a boundary.
 int CDraggableList::ItemHitTest(POINT point)
 {
-    int result = -1;
-    if (IUILib* lib = Lib()) {
-        int y = m_nOffset;
-        for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
-            IControl* item = lib->GetControl(m_vecItemIds[i]);
-            if (!item)
-                continue;
-            const RECT r = RectOf(item);
-            const int h = r.bottom - r.top;
-            if (item->IsVisible() && point.y >= y && point.y <= y + h) {
-                result = static_cast<int>(i);
-                break;
-            }
-            y += h;
-        }
-    }
+    int result = ListScroll::HitTest(Lib(), m_vecItemIds, m_nOffset, point.y);
     if (result == -1 && !m_vecItemIds.empty())
         result = point.y > 0 ? static_cast<int>(m_vecItemIds.size()) - 1 : 0;
     ControlLogFormat(2, L"[CDraggableList] HitTest(x=%d, y=%d) => ItemIdx=%d", point.x, point.y, result);
@@ -538,7 +498,7 @@ void CDraggableList::CreateScrollBar()
     if (!m_pUILibInfo || !m_pUILibInfo->UILib || !m_pUILibInfo->LayerManager || m_pScrollBar || m_nHandle == 0)
         return;
     IVScrollBar* bar = nullptr;
-    switch (ListScroll::CreateScrollBar(*m_pUILibInfo, m_nHandle, m_strScrollBarImages.c_str(), &bar)) {
+    switch (ListScroll::CreateScrollBar(*m_pUILibInfo, m_nHandle, m_settings.scrollBarImages.c_str(), &bar)) {
     case ListScroll::BarCreation::NotCreated:
         Error(L"创建DraggableList滚动条失败！");
         return;
@@ -573,7 +533,7 @@ void CDraggableList::CreateMask()
             bag->SetDword(HostProp::ComponentType, CTYPE_CONTAINER);
             bag->SetInt(PROP_X, 0);
             bag->SetInt(PROP_Y, 0);
-            bag->SetInt(PROP_WIDTH, own.right - own.left - m_nScrollBarWidth);
+            bag->SetInt(PROP_WIDTH, own.right - own.left - m_settings.scrollBarWidth);
             bag->SetInt(PROP_HEIGHT, own.bottom - own.top);
             bag->SetInt(PROP_VISIBLE, 0);
             bag->SetBool(PROP_ALPHA, m_byMaskAlpha);

@@ -36,6 +36,7 @@
 // host still has it (StillHosted).
 #pragma once
 
+#include "controls/common/ListScroll.h"
 #include "controls/draggablelist/DraggableListRegistration.h"
 #include "controls/draggablelist/DropTarget.h"
 #include "framework/core/EventCore.h"
@@ -135,7 +136,7 @@ private:
     void OnMouseMove(LPARAM lParam);
     void OnRelease();
     void OnMouseWheel(WPARAM wParam);
-    void OnThumbPosChanged(int code, DWORD info);
+    void OnThumbPosChanged(int position);
     void OnScopeMouseLeave();
     void BarCheck();
     // Starts the drag's visuals; false when the list was let go meanwhile.
@@ -166,8 +167,7 @@ private:
     IUIClock* m_pClock = nullptr;
 
     // Items
-    std::wstring m_strItemLayoutPath;
-    std::wstring m_strScrollBarImages;
+    ListScroll::Settings m_settings;
     std::vector<int> m_vecItemIds;        // display order
     std::vector<int> m_vecPool;           // hidden standard items, the last pooled on top
     std::set<int> m_setForeignItems;      // built from another layout than the standard one
@@ -175,12 +175,9 @@ private:
     int m_nCreationCounter = 0;
     int m_nTotalHeight = 0;
 
-    // Drag mask and scroll bar settings
+    // Drag mask and scroll offset
     std::wstring m_strDragMaskBG;
     BYTE m_byMaskAlpha = 128;
-    int m_nScrollBarWidth = 15;
-    int m_nThumbStep = 1;
-    int m_nWheelStep = 50;
     int m_nOffset = 0;
 
     // Dragging
@@ -189,9 +186,7 @@ private:
     bool m_bDragging = false;
     int m_nSourceIndex = -1;
     int m_nDropIndex = -1;
-    unsigned m_uElapsed = 0;
-    bool m_bScrollingUp = false;
-    bool m_bScrollingDown = false;
+    ListScroll::AutoScroll m_autoScroll;
 
     // File drop
     ULONG m_ulRefCount = 0;

@@ -3,6 +3,8 @@
 // a child the host paints in its layer host.
 #include "controls/draggablelist/DraggableList.h"
 
+#include "controls/common/ListScroll.h"
+
 namespace Kavio {
 
 void CDraggableList::ControlDraw(IUICanvas* surface, int x, int y)
@@ -14,13 +16,12 @@ void CDraggableList::ControlDraw(IUICanvas* surface, int x, int y)
         IControl* item = lib->GetControl(id);
         if (!item)
             continue;
-        RECT r = {};
-        item->GetRect(&r, 0);
+        const RECT r = ListScroll::RectOf(item);
         item->Draw(surface, x + r.left, y + r.top);
     }
     if (m_pScrollBar) {
         const RECT own = OwnRect();
-        m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_nScrollBarWidth, y);
+        m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_settings.scrollBarWidth, y);
     }
 }
 

@@ -9,8 +9,6 @@
 #include <kavio/HostControlTypes.h>
 #include <kavio/VariableParam.h>
 
-#include <windowsx.h>
-
 #include <cstdlib>
 
 namespace Kavio {
@@ -21,24 +19,8 @@ namespace {
 constexpr int kDragThreshold = 4;
 // The dragged item stops the auto scroll once this far inside both edges.
 constexpr int kAutoScrollHysteresis = 10;
-constexpr unsigned kAutoScrollDelayMs = 119; // a step when more has passed
-constexpr int kAutoScrollStep = 30;
-constexpr int kIntervalWithoutClock = 30;
 // The release that a drag's start sends to the control that held the capture.
 constexpr DWORD kSyntheticRelease = 0xFFFFFFFF;
-constexpr UINT kFirstMouseMessage = 0x200, kLastMouseMessage = 0x20E;
-
-POINT PointOf(LPARAM lParam)
-{
-    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
-
-RECT RectOf(IControl* control)
-{
-    RECT r = {};
-    control->GetRect(&r, 0);
-    return r;
-}
 
 } // namespace
 
@@ -58,9 +40,9 @@ BOOL CDraggableList::CoreHandleMessage(IVariableParam* message)
         OnCreate();
         return 1;
     case WM_NOTIFY: {
-        auto* notice = reinterpret_cast<IVariableParam*>(read.lParam);
-        if (notice && notice->GetInt(EVENTKEY_TYPE, 0) == HostEvent::ScrollPos)
-            OnThumbPosChanged(notice->GetInt(HostEvent::ScrollCode, 0), notice->GetDword(HostEvent::ScrollInfo, 0));
+        int position = 0;
+        if (ListScroll::NoticePosition(read.lParam, &position))
+            OnThumbPosChanged(position);
         return 1;
     }
     case WM_MOUSEMOVE:
@@ -94,7 +76,7 @@ void CDraggableList::HandleUIEvent(int handle, IVariableParam* bag)
     if (handle == 0 || !bag || bag->GetInt(EVENTKEY_TYPE, 0) != UIEVENT_MESSAGE)
         return;
     const UINT message = static_cast<UINT>(bag->GetInt(MSGKEY_MESSAGE, 0));
-    if (message < kFirstMouseMessage || message > kLastMouseMessage)
+    if (!ListScroll::IsMouseMessage(message))
         return;
     if (!m_pUILibInfo || !m_pUILibInfo->Tree || !m_pUILibInfo->LayerManager || m_nHandle == 0)
         return;
@@ -135,9 +117,9 @@ void CDraggableList::OnMouseWheel(WPARAM wParam)
 {
     if (!m_pScrollBar)
         return;
-    m_nOffset += ListScroll::WheelScroll(wParam, m_nWheelStep);
+    m_nOffset += ListScroll::WheelScroll(wParam, m_settings.wheelStep);
     Relayout();
-    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_nThumbStep), TRUE);
+    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
 }
 
 // The bar's new position scrolls the list; during a drag the drop position
@@ -146,13 +128,10 @@ void CDraggableList::OnMouseWheel(WPARAM wParam)
 // the scroll brings into view would still count as hidden and the drop
 // position would fall to the last item. The clamped offset is not written
 // back to the bar.
-void CDraggableList::OnThumbPosChanged(int code, DWORD info)
+void CDraggableList::OnThumbPosChanged(int position)
 {
-    int position = 0;
-    if (!ListScroll::NoticePosition(code, info, &position))
-        return;
     ControlLogFormat(3, L"[CDraggableList] OnThumbPosChanged pos=%d", position);
-    m_nOffset = -(position * m_nThumbStep);
+    m_nOffset = -(position * m_settings.thumbStep);
     IUILib* lib = Lib();
     if (m_bDragging && lib && m_pUILibInfo->Tree) {
         Relayout();
@@ -171,12 +150,8 @@ void CDraggableList::OnThumbPosChanged(int code, DWORD info)
 // The bar shows again at the first mouse move after the pointer left the list.
 void CDraggableList::BarCheck()
 {
-    if (!m_bBarCheckPending || !m_pScrollBar || m_pScrollBar->IsVisible())
-        return;
     const RECT own = OwnRect();
-    if (own.bottom - own.top < m_nTotalHeight)
-        m_pScrollBar->Show(TRUE);
-    m_bBarCheckPending = false;
+    ListScroll::ShowBarAgain(m_pScrollBar, &m_bBarCheckPending, own.bottom - own.top, m_nTotalHeight);
 }
 
 void CDraggableList::OnScopeMouseLeave()
@@ -210,7 +185,7 @@ void CDraggableList::OnScopeMouseLeave()
 
 void CDraggableList::OnButtonDown(LPARAM lParam)
 {
-    m_ptPress = PointOf(lParam);
+    m_ptPress = ListScroll::PointOf(lParam);
     m_nSourceIndex = ItemHitTest(m_ptPress);
     m_bPressed = true;
     ILayerManager* manager = LayerManager();
@@ -223,7 +198,7 @@ void CDraggableList::OnMouseMove(LPARAM lParam)
     BarCheck();
     if (!m_bPressed)
         return;
-    const POINT point = PointOf(lParam);
+    const POINT point = ListScroll::PointOf(lParam);
     bool changed = false;
     if (!m_bDragging && std::abs(point.y - m_ptPress.y) > kDragThreshold && m_nSourceIndex != -1
         && IsDraggableIndex(m_nSourceIndex) && !m_vecItemIds.empty()) {
@@ -292,20 +267,20 @@ void CDraggableList::FollowCursor(POINT point)
         return;
     const RECT own = OwnRect();
     const int height = own.bottom - own.top;
-    RECT r = RectOf(item);
+    RECT r = ListScroll::RectOf(item);
     const int itemHeight = r.bottom - r.top;
     r.top = point.y - itemHeight / 2;
     r.bottom = point.y + itemHeight / 2;
     if (r.top < 0) {
         r.top = 0;
         r.bottom = itemHeight;
-        if (!m_bScrollingUp && m_nDropIndex != 0)
+        if (!m_autoScroll.Up() && m_nDropIndex != 0)
             StartAutoScroll(true);
     }
     if (height < r.bottom) {
         r.bottom = height;
         r.top = height - itemHeight;
-        if (!m_bScrollingDown && m_nDropIndex < static_cast<int>(m_vecItemIds.size()) - 1)
+        if (!m_autoScroll.Down() && m_nDropIndex < static_cast<int>(m_vecItemIds.size()) - 1)
             StartAutoScroll(false);
     }
     if (r.top > kAutoScrollHysteresis && r.bottom < height - kAutoScrollHysteresis)
@@ -322,7 +297,7 @@ bool CDraggableList::FollowInAutoSize(POINT point)
     IControl* item = lib ? lib->GetControl(GetItemID(static_cast<unsigned>(m_nSourceIndex))) : nullptr;
     if (!item)
         return true;
-    RECT r = RectOf(item);
+    RECT r = ListScroll::RectOf(item);
     const int itemHeight = r.bottom - r.top;
     r.top = point.y - itemHeight / 2;
     r.bottom = point.y + itemHeight / 2;
@@ -385,13 +360,9 @@ bool CDraggableList::ResetDrag()
 
 // ---- Auto scroll
 
-// The clock listener is registered exactly while the list scrolls up or down.
 void CDraggableList::StartAutoScroll(bool up)
 {
-    if (!m_bScrollingUp && !m_bScrollingDown && m_pClock)
-        m_pClock->AddClockListener(static_cast<IUIClockEvent*>(this), &m_nHandle);
-    m_bScrollingUp = up;
-    m_bScrollingDown = !up;
+    m_autoScroll.Start(m_pClock, static_cast<IUIClockEvent*>(this), &m_nHandle, up);
     ControlLogFormat(2, up ? L"[CDraggableList] auto scroll up, curDropIn=%d"
                            : L"[CDraggableList] auto scroll down, curDropIn=%d",
                      m_nDropIndex);
@@ -399,11 +370,7 @@ void CDraggableList::StartAutoScroll(bool up)
 
 void CDraggableList::StopAutoScroll()
 {
-    if (!m_bScrollingUp && !m_bScrollingDown)
-        return;
-    if (m_pClock)
-        m_pClock->RemoveClockListener(static_cast<IUIClockEvent*>(this));
-    m_bScrollingUp = m_bScrollingDown = false;
+    m_autoScroll.Stop(m_pClock, static_cast<IUIClockEvent*>(this));
 }
 
 void CDraggableList::HandleClockTick() {}
@@ -414,14 +381,12 @@ void CDraggableList::HandleClock(int, int handle)
     if (handle == 0 || handle != m_nHandle)
         return;
     CoreHold hold(m_pLifetime);
-    m_uElapsed += static_cast<unsigned>(m_pClock ? m_pClock->GetInterval() : kIntervalWithoutClock);
-    if (!m_bDragging || m_nSourceIndex == -1 || m_uElapsed <= kAutoScrollDelayMs || !m_pScrollBar
-        || (!m_bScrollingUp && !m_bScrollingDown))
+    const bool due = m_autoScroll.Tick(m_pClock);
+    if (!m_bDragging || m_nSourceIndex == -1 || !due || !m_pScrollBar || !m_autoScroll.Active())
         return;
-    m_uElapsed = 0;
-    m_nOffset += m_bScrollingUp ? kAutoScrollStep : -kAutoScrollStep;
+    m_nOffset += m_autoScroll.Step();
     Relayout();
-    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_nThumbStep), TRUE);
+    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
 }
 
 } // namespace Kavio

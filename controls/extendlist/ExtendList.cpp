@@ -175,11 +175,7 @@ int CExtendList::Clear()
 // The message keys are taken out of the bag; the list handles none.
 BOOL CExtendList::CoreHandleMessage(IVariableParam* message)
 {
-    if (message) {
-        message->GetInt(MSGKEY_MESSAGE, 1);
-        message->GetDword(MSGKEY_WPARAM, 1);
-        message->GetDword(MSGKEY_LPARAM, 1);
-    }
+    TakeWindowMessage(message, nullptr);
     return 0;
 }
 

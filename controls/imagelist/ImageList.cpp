@@ -14,15 +14,11 @@ namespace Kavio {
 
 namespace {
 
+// Where the bag keeps the settings every list reads alike.
+constexpr ListScroll::SettingKeys kSettingKeys = {PROP_IL_ITEM_LAYOUT_PATH, PROP_IL_SCROLLBAR_IMAGES,
+                                                  PROP_IL_SCROLLBAR_WIDTH, PROP_IL_THUMB_STEP, PROP_IL_WHEEL_STEP};
 // The bar stands 2 pixels off the list's right edge, over the full height.
 constexpr RECT kBarMargin = {0, 0, 2, 0};
-
-RECT RectOf(IControl* control)
-{
-    RECT r = {};
-    control->GetRect(&r, 0);
-    return r;
-}
 
 } // namespace
 
@@ -34,24 +30,7 @@ void CImageList::ControlSetProperty(IVariableParam* bag)
         return;
     CoreHold hold(m_pLifetime);
     TCustomImpl::ControlSetProperty(bag);
-    if (bag->HasString(PROP_IL_ITEM_LAYOUT_PATH)) {
-        if (const wchar_t* text = bag->GetStringPtr(PROP_IL_ITEM_LAYOUT_PATH))
-            m_strItemLayoutPath = text;
-    }
-    if (bag->HasString(PROP_IL_SCROLLBAR_IMAGES)) {
-        if (const wchar_t* text = bag->GetStringPtr(PROP_IL_SCROLLBAR_IMAGES))
-            m_strScrollBarImages = text;
-    }
-    if (bag->HasDword(PROP_IL_SCROLLBAR_WIDTH))
-        m_nScrollBarWidth = static_cast<int>(bag->GetDword(PROP_IL_SCROLLBAR_WIDTH, 1));
-    if (bag->HasDword(PROP_IL_THUMB_STEP)) {
-        const int step = static_cast<int>(bag->GetDword(PROP_IL_THUMB_STEP, 1));
-        m_nThumbStep = step == 0 ? 1 : step;
-    }
-    if (bag->HasDword(PROP_IL_WHEEL_STEP)) {
-        const int step = static_cast<int>(bag->GetDword(PROP_IL_WHEEL_STEP, 1));
-        m_nWheelStep = step == 0 ? 50 : step;
-    }
+    ListScroll::ReadSettings(bag, kSettingKeys, &m_settings);
     if (bag->HasDword(PROP_IL_ITEM_COUNT))
         m_uItemCount = bag->GetDword(PROP_IL_ITEM_COUNT, 1);
     if (m_pBackground) {
@@ -76,7 +55,8 @@ void CImageList::SetItemCount(unsigned count)
             lib->DestroyChild(id);
         }
         for (unsigned i = 0; i < count && StillHosted(); ++i) {
-            const int id = lib->RestoreFromXMLNode(m_nHandle, m_strItemLayoutPath.c_str(), m_nCreationCounter++, 1);
+            const int id =
+                lib->RestoreFromXMLNode(m_nHandle, m_settings.itemLayoutPath.c_str(), m_nCreationCounter++, 1);
             if (id != 0)
                 m_vecItemIds.push_back(id);
         }
@@ -92,18 +72,12 @@ int CImageList::GetItemCount()
 
 int CImageList::GetItemID(unsigned index)
 {
-    return Fenced(ReportSite(), L"GetItemID", [&] { return index < m_vecItemIds.size() ? m_vecItemIds[index] : 0; });
+    return Fenced(ReportSite(), L"GetItemID", [&] { return ListScroll::IdAt(m_vecItemIds, index); });
 }
 
 int CImageList::GetItemIndex(int id)
 {
-    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] {
-        for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
-            if (m_vecItemIds[i] == id)
-                return static_cast<int>(i);
-        }
-        return -1;
-    });
+    return Fenced(ReportSite(), L"GetItemIndex", -1, [&] { return ListScroll::IndexOf(m_vecItemIds, id); });
 }
 
 int CImageList::InsertItem(unsigned index, const wchar_t* layoutPath)
@@ -125,7 +99,8 @@ int CImageList::InsertItem(unsigned index, const wchar_t* layoutPath)
 
 int CImageList::InsertDefaultItem(unsigned index)
 {
-    return Fenced(ReportSite(), L"InsertDefaultItem", [&] { return InsertItem(index, m_strItemLayoutPath.c_str()); });
+    return Fenced(ReportSite(), L"InsertDefaultItem",
+                  [&] { return InsertItem(index, m_settings.itemLayoutPath.c_str()); });
 }
 
 // The item leaves the list before it is destroyed: its destruction may
@@ -195,7 +170,7 @@ void CImageList::Relayout()
         IControl* item = lib->GetControl(id);
         if (!item)
             continue;
-        RECT r = RectOf(item);
+        RECT r = ListScroll::RectOf(item);
         const int h = r.bottom - r.top;
         r.top = y;
         r.bottom = y + h;
@@ -215,30 +190,15 @@ void CImageList::UpdateScrollBar()
         return;
     const RECT own = OwnRect();
     if (ListScroll::PlaceScrollBar(m_pScrollBar, own.right - own.left, own.bottom - own.top, m_nTotalHeight,
-                                   ListScroll::BarPosition(m_nOffset, m_nThumbStep), m_nThumbStep,
-                                   m_nScrollBarWidth, kBarMargin))
+                                   ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), m_settings.thumbStep,
+                                   m_settings.scrollBarWidth, kBarMargin))
         m_pScrollBar->Show(TRUE);
 }
 
 // Only the vertical position counts; the upper item wins on a boundary.
 int CImageList::ItemHitTest(POINT point)
 {
-    int result = -1;
-    if (IUILib* lib = Lib()) {
-        int y = m_nOffset;
-        for (size_t i = 0; i < m_vecItemIds.size(); ++i) {
-            IControl* item = lib->GetControl(m_vecItemIds[i]);
-            if (!item)
-                continue;
-            const RECT r = RectOf(item);
-            const int h = r.bottom - r.top;
-            if (item->IsVisible() && point.y >= y && point.y <= y + h) {
-                result = static_cast<int>(i);
-                break;
-            }
-            y += h;
-        }
-    }
+    const int result = ListScroll::HitTest(Lib(), m_vecItemIds, m_nOffset, point.y);
     ControlLogFormat(2, L"[CImageList] HitTest(x=%d, y=%d) => ItemIdx=%d", point.x, point.y, result);
     return result;
 }
@@ -256,13 +216,13 @@ void CImageList::ControlDraw(IUICanvas* surface, int x, int y)
         return;
     for (int id : m_vecItemIds) {
         if (IControl* item = lib->GetControl(id)) {
-            const RECT r = RectOf(item);
+            const RECT r = ListScroll::RectOf(item);
             item->Draw(surface, x + r.left, y + r.top);
         }
     }
     if (m_pScrollBar) {
         const RECT own = OwnRect();
-        m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_nScrollBarWidth, y);
+        m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_settings.scrollBarWidth, y);
     }
 }
 
@@ -285,7 +245,7 @@ void CImageList::CreateScrollBar()
     if (!m_pUILibInfo || !m_pUILibInfo->UILib || !m_pUILibInfo->LayerManager || m_pScrollBar || m_nHandle == 0)
         return;
     IVScrollBar* bar = nullptr;
-    if (ListScroll::CreateScrollBar(*m_pUILibInfo, m_nHandle, m_strScrollBarImages.c_str(), &bar)
+    if (ListScroll::CreateScrollBar(*m_pUILibInfo, m_nHandle, m_settings.scrollBarImages.c_str(), &bar)
         != ListScroll::BarCreation::Created)
         return;
     m_pScrollBar = bar;

@@ -30,6 +30,7 @@
 // goes on only while the host still has it and no release waits for the hold.
 #pragma once
 
+#include "controls/common/ListScroll.h"
 #include "controls/imagelist/ImageListRegistration.h"
 #include "framework/core/EventCore.h"
 #include "framework/hostaccess/KavioPtr.h"
@@ -111,7 +112,7 @@ private:
     void OnButtonUp(LPARAM lParam);
     void OnKillFocus();
     void OnMouseWheel(WPARAM wParam);
-    void OnThumbPosChanged(int code, DWORD info);
+    void OnThumbPosChanged(int position);
 
     // ---- Helpers
     IUILib* Lib() const { return m_pUILibInfo ? m_pUILibInfo->UILib : nullptr; }
@@ -120,16 +121,12 @@ private:
     bool StillHosted();
 
     TKavioPtr<IMultiStateBGLayer, 1> m_pBackground;
-    std::wstring m_strItemLayoutPath;
-    std::wstring m_strScrollBarImages;
+    ListScroll::Settings m_settings;
     std::vector<int> m_vecItemIds;   // top to bottom
     std::set<int> m_setListenedItems; // the items the item sink is subscribed on
     int m_nCreationCounter = 0;
     int m_nTotalHeight = 0;
     IVScrollBar* m_pScrollBar = nullptr; // the host's child, never destroyed by the list
-    int m_nScrollBarWidth = 15;
-    int m_nThumbStep = 1;
-    int m_nWheelStep = 50;
     int m_nOffset = 0;
     POINT m_ptPress = {0, 0};
     int m_nSelectedIndex = -1;

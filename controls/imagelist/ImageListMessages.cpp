@@ -9,20 +9,7 @@
 #include <kavio/HostControlTypes.h>
 #include <kavio/VariableParam.h>
 
-#include <windowsx.h>
-
 namespace Kavio {
-
-namespace {
-
-constexpr UINT kFirstMouseMessage = 0x200, kLastMouseMessage = 0x20E;
-
-POINT PointOf(LPARAM lParam)
-{
-    return POINT{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-}
-
-} // namespace
 
 // Message keys are read in place: the host's message event that follows
 // still carries them for the list's listeners and scripts. A list being
@@ -38,9 +25,9 @@ BOOL CImageList::CoreHandleMessage(IVariableParam* message)
         OnCreate();
         return 1;
     case WM_NOTIFY: {
-        auto* notice = reinterpret_cast<IVariableParam*>(read.lParam);
-        if (notice && notice->GetInt(EVENTKEY_TYPE, 0) == HostEvent::ScrollPos)
-            OnThumbPosChanged(notice->GetInt(HostEvent::ScrollCode, 0), notice->GetDword(HostEvent::ScrollInfo, 0));
+        int position = 0;
+        if (ListScroll::NoticePosition(read.lParam, &position))
+            OnThumbPosChanged(position);
         return 1;
     }
     case WM_LBUTTONDOWN:
@@ -95,12 +82,11 @@ void CImageList::ForwardMouse(int handle, IVariableParam* bag)
     if (handle == 0 || !bag || bag->GetInt(EVENTKEY_TYPE, 0) != UIEVENT_MESSAGE)
         return;
     const UINT message = static_cast<UINT>(bag->GetInt(MSGKEY_MESSAGE, 0));
-    if (message < kFirstMouseMessage || message > kLastMouseMessage)
+    if (!ListScroll::IsMouseMessage(message))
         return;
     if (!m_pUILibInfo || !m_pUILibInfo->Tree || !m_pUILibInfo->LayerManager || m_nHandle == 0)
         return;
-    if (message == WM_LBUTTONUP && m_pScrollBar
-        && (handle == m_pScrollBar->GetHandle() || m_pScrollBar->IsAncestorOf(handle)))
+    if (ListScroll::IsReleaseOnBar(m_pScrollBar, message, handle))
         return;
     CoreHold hold(m_pLifetime);
     ListScroll::ForwardMouse(*m_pUILibInfo, handle, m_nHandle, message, bag->GetDword(MSGKEY_WPARAM, 0),
@@ -111,14 +97,14 @@ void CImageList::ForwardMouse(int handle, IVariableParam* bag)
 
 void CImageList::OnButtonDown(LPARAM lParam)
 {
-    m_ptPress = PointOf(lParam);
+    m_ptPress = ListScroll::PointOf(lParam);
     m_nSelectedIndex = ItemHitTest(m_ptPress);
 }
 
 // A release on the item that the last press or release found selects it.
 void CImageList::OnButtonUp(LPARAM lParam)
 {
-    m_ptPress = PointOf(lParam);
+    m_ptPress = ListScroll::PointOf(lParam);
     const int index = ItemHitTest(m_ptPress);
     if (index == m_nSelectedIndex && Lib() && m_nSelectedIndex >= 0
         && m_nSelectedIndex < static_cast<int>(m_vecItemIds.size())) {
@@ -155,19 +141,16 @@ void CImageList::OnMouseWheel(WPARAM wParam)
 {
     if (!m_pScrollBar)
         return;
-    m_nOffset += ListScroll::WheelScroll(wParam, m_nWheelStep);
+    m_nOffset += ListScroll::WheelScroll(wParam, m_settings.wheelStep);
     Relayout();
-    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_nThumbStep), TRUE);
+    m_pScrollBar->SetScrollPos(ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), TRUE);
 }
 
 // The clamped offset is not written back to the bar.
-void CImageList::OnThumbPosChanged(int code, DWORD info)
+void CImageList::OnThumbPosChanged(int position)
 {
-    int position = 0;
-    if (!ListScroll::NoticePosition(code, info, &position))
-        return;
     ControlLogFormat(3, L"[CDraggableList] OnThumbPosChanged pos=%d", position);
-    m_nOffset = -(position * m_nThumbStep);
+    m_nOffset = -(position * m_settings.thumbStep);
     Relayout();
 }
 

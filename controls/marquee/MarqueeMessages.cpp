@@ -20,12 +20,10 @@ constexpr int kArrowCursor = 0;
 // The message keys are taken out of the bag: the marquee's messages are its own.
 BOOL CAnimationMarquee::CoreHandleMessage(IVariableParam* message)
 {
-    if (!message)
+    WindowMessage taken = {};
+    if (!TakeWindowMessage(message, &taken))
         return 0;
-    const UINT id = static_cast<UINT>(message->GetInt(MSGKEY_MESSAGE, 1));
-    message->GetDword(MSGKEY_WPARAM, 1);
-    message->GetDword(MSGKEY_LPARAM, 1);
-    switch (id) {
+    switch (taken.message) {
     case WM_SETCURSOR:
         SetCursor(kHandCursor);
         return 1;

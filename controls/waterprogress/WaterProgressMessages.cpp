@@ -2,17 +2,11 @@
 // on none.
 #include "controls/waterprogress/WaterProgress.h"
 
-#include <kavio/VariableParam.h>
-
 namespace Kavio {
 
 BOOL CWaterProgress::CoreHandleMessage(IVariableParam* message)
 {
-    if (!message)
-        return 0;
-    message->GetInt(MSGKEY_MESSAGE, 1);
-    message->GetDword(MSGKEY_WPARAM, 1);
-    message->GetDword(MSGKEY_LPARAM, 1);
+    TakeWindowMessage(message, nullptr);
     return 0;
 }
 

@@ -52,6 +52,19 @@ bool ReadWindowMessage(IVariableParam* msg, WindowMessage* out)
     return true;
 }
 
+bool TakeWindowMessage(IVariableParam* msg, WindowMessage* out)
+{
+    if (!msg)
+        return false;
+    WindowMessage taken = {};
+    taken.message = static_cast<UINT>(msg->GetInt(MSGKEY_MESSAGE, 1));
+    taken.wParam = msg->GetDword(MSGKEY_WPARAM, 1);
+    taken.lParam = static_cast<LPARAM>(msg->GetDword(MSGKEY_LPARAM, 1));
+    if (out)
+        *out = taken;
+    return true;
+}
+
 BOOL CEventCore::IsCtrlDown()
 {
     return KeyDown(VK_CONTROL) || KeyDown(VK_RCONTROL);

@@ -34,6 +34,11 @@ struct WindowMessage {
 // False for a null bag.
 bool ReadWindowMessage(IVariableParam* msg, WindowMessage* out);
 
+// Reads the message keys of a message bag and takes them out of it, for a
+// control whose messages are its own; out may be null when only the keys are
+// to go. False for a null bag.
+bool TakeWindowMessage(IVariableParam* msg, WindowMessage* out);
+
 class CEventCore : public CLayerCore {
 public:
     CEventCore() = default;

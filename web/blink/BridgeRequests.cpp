@@ -3,7 +3,6 @@
 #include "framework/hostaccess/HostLog.h"
 #include "web/common/PageJson.h"
 
-
 namespace Kavio::Bridge {
 namespace {
 
@@ -15,6 +14,16 @@ const Json::Value* StringMember(const Json::Value& root, const char* name)
 }
 
 } // namespace
+
+std::string TimeoutReply(const PendingJsRequest& request)
+{
+    Json::Value reply(Json::objectValue);
+    reply["retCode"] = -1;
+    reply["msg"] = "rsp timeout!";
+    reply["seq_num"] = request.seqNum;
+    reply["data"] = "";
+    return PageJson::CompactText(reply);
+}
 
 RequestKeys ReadRequestKeys(const std::wstring& json)
 {

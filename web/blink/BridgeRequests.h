@@ -37,6 +37,10 @@ struct PendingJsRequest {
     int tabId;        // the page's tab in a window of tabs; 0 for a single page
 };
 
+// The page's answer to a request whose time ran out, as compact JSON text:
+// {"data":"","msg":"rsp timeout!","retCode":-1,"seq_num":<its seq_num>}.
+std::string TimeoutReply(const PendingJsRequest& request);
+
 // Ordered by seq_num, compared byte by byte, then by tab. A window of tabs
 // keeps one table for all its pages: every page numbers its own requests, so
 // a seq_num names a request only together with its tab.

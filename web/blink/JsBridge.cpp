@@ -104,14 +104,9 @@ void JsBridge::SendTimeout(const PendingJsRequest& record)
 {
     if (record.callbackFunc.empty())
         return;
-    Json::Value reply(Json::objectValue);
-    reply["retCode"] = -1;
-    reply["msg"] = "rsp timeout!";
-    reply["seq_num"] = record.seqNum;
-    reply["data"] = "";
     const std::wstring callback = Wide(record.callbackFunc);
     const int handle = m_owner.BridgeLogHandle();
-    ExcecuteJSEx(callback.c_str(), Wide(PageJson::CompactText(reply)).c_str());
+    ExcecuteJSEx(callback.c_str(), Wide(TimeoutReply(record)).c_str());
     if (m_owner.BridgeCallEnded())
         return;
     ControlLogFormat(1, L"[CZRlinkWebBrowser]SendTimeout,browser_id=%d,callback=%ls,seq=%ls", handle,

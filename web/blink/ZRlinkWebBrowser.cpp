@@ -4,6 +4,7 @@
 #include "framework/hostaccess/HostLog.h"
 #include "web/blink/EngineSettings.h"
 #include "web/blink/ZRlinkProcess.h"
+#include "web/common/ClientFrame.h"
 #include "web/common/LogRedaction.h"
 #include "web/pagecommands/SavedDataStore.h"
 #include "web/recordlog/RecordLogger.h"
@@ -358,11 +359,7 @@ void CZRlinkWebBrowser::SetBackgroundColor(DWORD packedColor)
 // The page is not drawn here: in windowless mode the custom draw layer paints it.
 void CZRlinkWebBrowser::ControlDraw(IUICanvas* surface, int x, int y)
 {
-    if (!surface)
-        return;
-    RECT rect = ClientRect();
-    OffsetRect(&rect, x, y);
-    surface->FrameRect(&rect, 0, 255, &rect);
+    FrameClientRect(surface, ClientRect(), x, y);
 }
 
 // The page's window only; the control stays enabled in the host tree.
@@ -395,15 +392,14 @@ BOOL CZRlinkWebBrowser::CoreHandleMessage(IVariableParam* message)
     if (!message)
         return 0;
     CoreHold hold(m_pLifetime);
-    const UINT id = static_cast<UINT>(message->GetInt(MSGKEY_MESSAGE, 1));
-    const WPARAM wParam = message->GetDword(MSGKEY_WPARAM, 1);
-    const LPARAM lParam = static_cast<LPARAM>(message->GetDword(MSGKEY_LPARAM, 1));
-    if (id == WM_CREATE)
+    WindowMessage taken = {};
+    TakeWindowMessage(message, &taken);
+    if (taken.message == WM_CREATE)
         OnCreate();
-    else if (id == WM_DESTROY)
+    else if (taken.message == WM_DESTROY)
         Close();
     if (!Gone() && m_winMode == 0 && m_pageHost)
-        m_pageHost->ForwardInputMessage(id, wParam, lParam, m_hiddenParent.get(), 1);
+        m_pageHost->ForwardInputMessage(taken.message, taken.wParam, taken.lParam, m_hiddenParent.get(), 1);
     return 0;
 }
 

@@ -7,6 +7,7 @@
 #include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/HostLog.h"
+#include "web/common/ClientFrame.h"
 #include "web/common/LogRedaction.h"
 
 #include <kavio/Canvas.h>
@@ -447,33 +448,13 @@ void CMultiWeb::ControlSetProperty(IVariableParam* bag)
 void CMultiWeb::ControlDraw(IUICanvas* surface, int x, int y)
 {
     TCustomImpl::ControlDraw(surface, x, y);
-    if (!surface)
-        return;
-    RECT rect = ClientRect();
-    OffsetRect(&rect, x, y);
-    surface->FrameRect(&rect, 0, 255, &rect);
+    FrameClientRect(surface, ClientRect(), x, y);
 }
 
 BOOL CMultiWeb::CoreHitTest(int x, int y, int reserved)
 {
     CLayerCore::HitTest(x, y, reserved);
     return 0;
-}
-
-BOOL CMultiWeb::CoreHandleMessage(IVariableParam* message)
-{
-    CTinyCore::HandleMessage(message);
-    return 0;
-}
-
-void CMultiWeb::CoreInitLayers(RECT* rect)
-{
-    CTinyCore::InitLayers(rect);
-}
-
-void CMultiWeb::CoreShowLayers(BOOL show, int fadeMs)
-{
-    CLayerCore::ShowLayers(show, fadeMs);
 }
 
 void CMultiWeb::CoreOnRectChanged(const RECT* oldRect, const RECT* newRect)

@@ -8,8 +8,8 @@
 #include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/HostLog.h"
+#include "web/common/ClientFrame.h"
 #include "web/common/LogRedaction.h"
-#include "web/common/PageJson.h"
 #include "web/common/ScriptText.h"
 #include "web/common/WebEvents.h"
 #include "web/multiwebv2/MiniBrowserServerWrapper.h"
@@ -354,14 +354,9 @@ void CMultiWebV2::SendTimeout(const Bridge::PendingJsRequest& record)
 {
     if (record.callbackFunc.empty())
         return;
-    Json::Value reply(Json::objectValue);
-    reply["retCode"] = -1;
-    reply["msg"] = "rsp timeout!";
-    reply["seq_num"] = record.seqNum;
-    reply["data"] = "";
     const std::wstring callback = Wide(record.callbackFunc);
     if (m_tabs.find(record.tabId) != m_tabs.end())
-        ExcecuteJSEx(record.tabId, callback.c_str(), Wide(PageJson::CompactText(reply)).c_str());
+        ExcecuteJSEx(record.tabId, callback.c_str(), Wide(Bridge::TimeoutReply(record)).c_str());
     ControlLogFormat(1, L"[CZRlinkWebBrowser]SendTimeout,browser_id=%d,callback=%ls,seq=%ls", m_nHandle,
                      RedactLogArgument(callback).c_str(), RedactLogArgument(Wide(record.seqNum)).c_str());
 }
@@ -399,22 +394,12 @@ bool CMultiWebV2::Gone()
 void CMultiWebV2::ControlDraw(IUICanvas* surface, int x, int y)
 {
     TCustomImpl::ControlDraw(surface, x, y);
-    if (!surface)
-        return;
-    RECT rect = ClientRect();
-    OffsetRect(&rect, x, y);
-    surface->FrameRect(&rect, 0, 255, &rect);
+    FrameClientRect(surface, ClientRect(), x, y);
 }
 
 BOOL CMultiWebV2::CoreHitTest(int x, int y, int reserved)
 {
     CLayerCore::HitTest(x, y, reserved);
-    return 0;
-}
-
-BOOL CMultiWebV2::CoreHandleMessage(IVariableParam* message)
-{
-    CTinyCore::HandleMessage(message);
     return 0;
 }
 
@@ -426,16 +411,6 @@ void CMultiWebV2::CoreInitLayers(RECT* rect)
     m_clock = m_pLayerHost->GetClock();
     if (m_clock)
         m_clock->AddClockListener(static_cast<IUIClockEvent*>(this), &m_nHandle);
-}
-
-void CMultiWebV2::CoreShowLayers(BOOL show, int fadeMs)
-{
-    CLayerCore::ShowLayers(show, fadeMs);
-}
-
-void CMultiWebV2::CoreOnRectChanged(const RECT* oldRect, const RECT* newRect)
-{
-    CTinyCore::OnRectChanged(oldRect, newRect);
 }
 
 void CMultiWebV2::ControlFinalize()

@@ -68,10 +68,7 @@ public:
     void ControlDraw(IUICanvas* surface, int x, int y);               // IControl 17
     void ControlFinalize();                                           // primary 68, core 62
     BOOL CoreHitTest(int x, int y, int reserved);                     // core 4
-    BOOL CoreHandleMessage(IVariableParam* message);                  // core 5
     void CoreInitLayers(RECT* rect);                                  // core 6
-    void CoreShowLayers(BOOL show, int fadeMs);                       // core 8
-    void CoreOnRectChanged(const RECT* oldRect, const RECT* newRect); // core 22
     void HandleClockTick() {}
     void HandleClock(int reserved, int handle);
 

@@ -4,6 +4,7 @@
 #include "framework/component/Registrars.h"
 #include "framework/hostaccess/FactoryLocation.h"
 #include "framework/hostaccess/HostLog.h"
+#include "web/common/ClientFrame.h"
 #include "web/common/LogRedaction.h"
 #include "web/common/ScriptText.h"
 #include "web/pagecommands/Clipboard.h"
@@ -130,15 +131,13 @@ void CZRWebBrowser::ControlSetProperty(IVariableParam* bag)
 
 BOOL CZRWebBrowser::CoreHandleMessage(IVariableParam* message)
 {
-    if (!message)
+    WindowMessage taken = {};
+    if (!TakeWindowMessage(message, &taken))
         return 0;
-    const UINT msg = static_cast<UINT>(message->GetInt(MSGKEY_MESSAGE, 1));
-    message->GetDword(MSGKEY_WPARAM, 1);
-    message->GetDword(MSGKEY_LPARAM, 1);
     CoreHold hold(m_pLifetime);
-    if (msg == WM_CREATE)
+    if (taken.message == WM_CREATE)
         OnCreate();
-    else if (msg == WM_DESTROY)
+    else if (taken.message == WM_DESTROY)
         Close();
     return 0;
 }
@@ -407,11 +406,7 @@ HRESULT CZRWebBrowser::ExecScript(int kind, const std::wstring& text)
 
 void CZRWebBrowser::ControlDraw(IUICanvas* surface, int x, int y)
 {
-    if (!surface)
-        return;
-    RECT rect = ClientRect();
-    OffsetRect(&rect, x, y);
-    surface->FrameRect(&rect, 0, 255, &rect);
+    FrameClientRect(surface, ClientRect(), x, y);
 }
 
 void CZRWebBrowser::ControlEnable(BOOL enable)

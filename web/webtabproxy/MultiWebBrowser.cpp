@@ -5,6 +5,7 @@
 #include "framework/bag/VariableParamHolder.h"
 #include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
+#include "web/common/ClientFrame.h"
 #include "web/common/WebEvents.h"
 #include "web/qos/QosReports.h"
 
@@ -90,11 +91,7 @@ void CMutiWebBrowser::RunCommScript(const std::wstring& script)
 void CMutiWebBrowser::ControlDraw(IUICanvas* surface, int x, int y)
 {
     TCustomImpl::ControlDraw(surface, x, y);
-    if (!surface)
-        return;
-    RECT rect = ClientRect();
-    OffsetRect(&rect, x, y);
-    surface->FrameRect(&rect, 0, 255, &rect);
+    FrameClientRect(surface, ClientRect(), x, y);
 }
 
 // Enabling a proxy has no effect.
@@ -104,27 +101,6 @@ BOOL CMutiWebBrowser::CoreHitTest(int x, int y, int reserved)
 {
     CLayerCore::HitTest(x, y, reserved);
     return 0;
-}
-
-BOOL CMutiWebBrowser::CoreHandleMessage(IVariableParam* message)
-{
-    CTinyCore::HandleMessage(message);
-    return 0;
-}
-
-void CMutiWebBrowser::CoreInitLayers(RECT* rect)
-{
-    CTinyCore::InitLayers(rect);
-}
-
-void CMutiWebBrowser::CoreShowLayers(BOOL show, int fadeMs)
-{
-    CLayerCore::ShowLayers(show, fadeMs);
-}
-
-void CMutiWebBrowser::CoreOnRectChanged(const RECT* oldRect, const RECT* newRect)
-{
-    CTinyCore::OnRectChanged(oldRect, newRect);
 }
 
 void CMutiWebBrowser::ControlFinalize()

@@ -55,10 +55,6 @@ public:
     void ControlEnable(BOOL enable);                                  // IControl 22
     void ControlFinalize();                                           // primary 79, core 62
     BOOL CoreHitTest(int x, int y, int reserved);                     // core 4
-    BOOL CoreHandleMessage(IVariableParam* message);                  // core 5
-    void CoreInitLayers(RECT* rect);                                  // core 6
-    void CoreShowLayers(BOOL show, int fadeMs);                       // core 8
-    void CoreOnRectChanged(const RECT* oldRect, const RECT* newRect); // core 22
 
     // ---- The window's side (not slots)
     // Called once by the window right after it made the proxy; the window is
