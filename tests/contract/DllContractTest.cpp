@@ -23,7 +23,7 @@ const std::map<std::string, WORD> kExports = {
 
 // The ids the module registers, in the order GetComponentIDs answers; each
 // component adds its id at its place in the registration list.
-const std::vector<int> kRegisteredIds = {0x01F0000E, 0x01F00003, 0x01F00002, 0x01F00000, 0x01F0000C};
+const std::vector<int> kRegisteredIds = {0x01F0000D, 0x01F0000E, 0x01F00003, 0x01F00002, 0x01F00000, 0x01F0000C};
 
 using GetComponentIDsFn = int (*)(int*, int);
 using GetSelfDescriptionFn = void* (*)();
