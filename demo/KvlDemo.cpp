@@ -312,6 +312,26 @@ int RunClock(KavioHost::UIClock& clock, DWORD milliseconds)
     return listeners;
 }
 
+// Paints the window of `handle`, when it has one of its own and shows, at its
+// place in the root window, then the visible windows below it (a menu's
+// submenu), each above its parent.
+void BlitWindows(KavioHost::Host& host, HDC dc, int handle)
+{
+    Kavio::IControlTree* tree = host.Tree();
+    if (!tree->IsVisible(handle))
+        return;
+    Kavio::IControlCore* core = host.LayerManager()->GetCore(handle);
+    Kavio::IWinControl* window = core ? core->GetWinControl() : nullptr;
+    if (auto* layers = window ? static_cast<KavioHost::LayerHost*>(window->GetLayerHost()) : nullptr) {
+        layers->Paint();
+        RECT rect = {};
+        tree->GetRect(handle, 1, &rect);
+        layers->Surface().BlitTo(dc, rect.left, rect.top);
+    }
+    for (int child = tree->GetFirstChild(handle); child > 0; child = tree->GetNextSibling(child))
+        BlitWindows(host, dc, child);
+}
+
 // The root window's surface with every control on it: the root layer host
 // paints the windowless controls; a control with a window of its own is shown
 // by painting that window's layer host at the control's place.
@@ -321,19 +341,8 @@ void Compose(KavioHost::Host& host, const std::vector<Placed>& placed)
     root.Paint();
     KavioHost::Canvas& surface = root.Surface();
     HDC dc = surface.GetDC();
-    for (const Placed& control : placed) {
-        Kavio::IControlCore* core = host.LayerManager()->GetCore(control.handle);
-        Kavio::IWinControl* window = core ? core->GetWinControl() : nullptr;
-        if (!window)
-            continue;
-        auto* layers = static_cast<KavioHost::LayerHost*>(window->GetLayerHost());
-        if (!layers)
-            continue;
-        layers->Paint();
-        RECT rect = {};
-        host.Tree()->GetRect(control.handle, 0, &rect);
-        layers->Surface().BlitTo(dc, rect.left, rect.top);
-    }
+    for (const Placed& control : placed)
+        BlitWindows(host, dc, control.handle);
     // Captions and cell frames on top.
     Gdi::UniqueFont font(CreateFontW(-12, 0, 0, 0, FW_BOLD, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, L"Tahoma"));
     UniquePen pen(CreatePen(PS_SOLID, 1, RGB(160, 160, 160)));

@@ -11,10 +11,19 @@
 #include "chat/chatview/ChatViewRegistration.h"
 #include "chat/customview/CustomViewRegistration.h"
 #include "chat/userlist/UserListRegistration.h"
+#include "controls/composelist/ComposeListRegistration.h"
 #include "controls/draggablelist/DraggableListRegistration.h"
 #include "controls/extendlist/ExtendListRegistration.h"
+#include "controls/imagebox/ImageBoxRegistration.h"
+#include "controls/imagecombobox/ImageComboBoxRegistration.h"
+#include "controls/imagelist/ImageListRegistration.h"
+#include "controls/marquee/MarqueeRegistration.h"
+#include "controls/waterprogress/WaterProgressRegistration.h"
+#include "controls/winmenu/WinMenuRegistration.h"
 #include "framework/registry/ModuleRegistry.h"
 #include "framework/sample/SampleRegistration.h"
+#include "web/blink/ZRlinkRegistration.h"
+#include "web/trident/ZRWebBrowserRegistration.h"
 
 #include <initializer_list>
 
@@ -23,12 +32,21 @@ namespace {
 using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
+    &Kavio::RegisterAnimationMarquee,
     &Kavio::RegisterChatView,
     &Kavio::RegisterCustomView,
+    &Kavio::RegisterComposeList,
     &Kavio::RegisterDraggableList,
     &Kavio::RegisterExtendList,
+    &Kavio::RegisterImageBox,
+    &Kavio::RegisterImageComboBox,
+    &Kavio::RegisterImageList,
+    &Kavio::RegisterZRlinkWebBrowser,
+    &Kavio::RegisterZRWebBrowser,
     &Kavio::RegisterSampleControl,
     &Kavio::RegisterUserListView,
+    &Kavio::RegisterWaterProgress,
+    &Kavio::RegisterWinMenu,
 };
 
 struct RegisterComponentsAtLoad {

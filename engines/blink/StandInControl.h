@@ -74,6 +74,9 @@ int ZrLastPageId();
 // The running page process of a page: its id and its browser window; 0 when none.
 DWORD ZrPageProcessId(int page);
 HWND ZrPageWindow(int page);
+// From now on the page's IWebBrowser2::get_HWND answers window instead of the
+// page's browser window (a window of any process); null restores the page's.
+void ZrSetBrowserWindow(int page, HWND window);
 // Starts of the page process and the command line of each (from 0).
 int ZrLaunchCount(int page);
 // Texts: the length is answered; the text (with its NUL) is copied when
@@ -142,6 +145,7 @@ struct ZrStandIn {
     ZR_STAND_IN_EXPORT(LastPageId);
     ZR_STAND_IN_EXPORT(PageProcessId);
     ZR_STAND_IN_EXPORT(PageWindow);
+    ZR_STAND_IN_EXPORT(SetBrowserWindow);
     ZR_STAND_IN_EXPORT(LaunchCount);
     ZR_STAND_IN_EXPORT(ExecutedScriptCount);
     ZR_STAND_IN_EXPORT(CrashPage);

@@ -97,7 +97,8 @@ void CTinyCore::UpdateClipRect()
     const RECT client = ClientRect();
     const int parent = ParentHandle();
     IControlCore* parentCore = CoreOf(parent);
-    if (!parentCore) {
+    // A window of its own (a popup beside its parent) is not cut by the parent.
+    if (!parentCore || IsWindowed(m_nHandle)) {
         m_rcClip = client;
         return;
     }

@@ -122,6 +122,11 @@ public:
     void ControlFinalize() { Core::ComponentFinalize(); }
     int ControlMoveEx(RECT* rect, int mode) { return CoreSlots::Move(rect, mode); }
 
+    // True once a Release arrived while a hold keeps the control alive: code
+    // after a call-out that finds it set stops; the release completes when the
+    // last hold ends.
+    bool ReleasePending() const { return m_releasePending; }
+
 protected:
     TCustomImpl() : m_lifetime(this)
     {

@@ -7,7 +7,7 @@
 //   TUIEventSink<C>   HandleUIEvent(int handle, IVariableParam* bag)
 //   TUIEventSink2<C>  HandleUIEvent(int handle, int eventType, IVariableParam* bag)
 // A control that derives from a sink must define its handlers; slot 0 answers
-// version 1. A handler may release the control: the sink touches nothing of it
+// the version, 1 unless the control's contract names another. A handler may release the control: the sink touches nothing of it
 // afterwards.
 #pragma once
 
@@ -17,8 +17,8 @@
 
 namespace Kavio {
 
-template <class C>
-class TClockSink : public IEventImpl<IUIClockEvent, 1> {
+template <class C, int Version = 1>
+class TClockSink : public IEventImpl<IUIClockEvent, Version> {
 public:
     void OnClockTick() final { Fenced(Self().ReportSite(), L"OnClockTick", [&] { Self().HandleClockTick(); }); } // 1
     void OnClock(int reserved, int handle) final // 2
@@ -33,8 +33,8 @@ private:
     C& Self() { return static_cast<C&>(*this); }
 };
 
-template <class C>
-class TUIEventSink : public IEventImpl<IUILibEvent, 1> {
+template <class C, int Version = 1>
+class TUIEventSink : public IEventImpl<IUILibEvent, Version> {
 public:
     void OnUIEvent(int handle, IVariableParam* bag) final // 1
     {
@@ -48,8 +48,8 @@ private:
     C& Self() { return static_cast<C&>(*this); }
 };
 
-template <class C>
-class TUIEventSink2 : public IEventImpl<IUILibEvent2, 1> {
+template <class C, int Version = 1>
+class TUIEventSink2 : public IEventImpl<IUILibEvent2, Version> {
 public:
     void OnUIEvent(int handle, int eventType, IVariableParam* bag) final // 1
     {

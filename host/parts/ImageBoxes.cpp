@@ -33,9 +33,11 @@ class CImageBox final : public TLayerPart<Kavio::IVornImageBox> {
 public:
     CImageBox() : TLayerPart(Kavio::CID_VORN_IMAGE_BOX, L"ImageBox") {}
 
+    // A new picture shows at its own size, as SetImageEx with b = 0.
     int SetImage(const wchar_t* path) override
     {
         LogCall(Name(), L"SetImage(%ls)", path ? path : L"null");
+        m_stretch = false;
         return Load(path);
     }
     void SetProperties(Kavio::IVariableParam* bag) override

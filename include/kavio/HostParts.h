@@ -96,7 +96,8 @@ protected:
 
 // A picture from a file, drawn at its own size or at a display size.
 struct IVornImageBox : ILayer, IComponent {
-    virtual int SetImage(const wchar_t* path) = 0;                              // 25: 1 loaded, 0 not
+    // 1 loaded, 0 not; the picture shows at its own size until SetDisplaySize.
+    virtual int SetImage(const wchar_t* path) = 0;                              // 25
     virtual void SetProperties(IVariableParam* bag) = 0;                        // 26
     virtual void Reserved27() = 0;                                              // 27
     virtual void Reserved28() = 0;                                              // 28

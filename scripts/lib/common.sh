@@ -13,6 +13,9 @@ JOBS="$(nproc)"
 export WINEPREFIX="$BUILD_DIR/wineprefix"
 export WINEARCH=win32
 export WINEDEBUG="${WINEDEBUG:--all}"
+# A program that crashes ends at once with its exception's code instead of
+# waiting in wine's debugger until ctest's time-out.
+export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-winedbg.exe=d}"
 
 log() { printf '[kvl] %s\n' "$*" >&2; }
 
@@ -112,6 +115,13 @@ start_runtime() {
     if [ ! -f "$WINEPREFIX/.kvl-fonts" ]; then
         wine regedit "$ROOT/scripts/lib/fonts.reg" </dev/null >/dev/null 2>&1
         touch "$WINEPREFIX/.kvl-fonts"
+    fi
+    # No window manager runs on these displays: wine must not hand windows to
+    # one, or destroying a window that had the focus waits two seconds for a
+    # manager's answer that never comes.
+    if [ ! -f "$WINEPREFIX/.kvl-unmanaged" ]; then
+        wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f </dev/null >/dev/null 2>&1
+        touch "$WINEPREFIX/.kvl-unmanaged"
     fi
 }
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <utility>
 #include <vector>
+#include "tests/support/Rects.h"
 
 using kvltest::CallSlot;
 using kvltest::Hex;
@@ -60,10 +61,7 @@ public:
     }
 };
 
-bool SameRect(RECT a, RECT b)
-{
-    return EqualRect(&a, &b) != 0;
-}
+using kvltest::SameRect;
 
 std::wstring Num(int n)
 {

@@ -3,6 +3,7 @@
 #include "tests/core/CoreFixture.h"
 
 #include <functional>
+#include "tests/support/Rects.h"
 
 using namespace coretest;
 using kvltest::CallSlot;
@@ -29,10 +30,7 @@ std::wstring RectText(const wchar_t* prefix, int h, RECT r)
     return text;
 }
 
-bool SameRect(RECT a, RECT b)
-{
-    return EqualRect(&a, &b) != 0;
-}
+using kvltest::SameRect;
 
 } // namespace
 

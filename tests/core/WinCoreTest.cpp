@@ -239,6 +239,27 @@ TEST_F(WinCoreTest, PointerRecheckIsPostedOnlyForAControlUnderThePointer)
     ReleaseAll();
 }
 
+// A window of its own is not cut by its parent: a popup beside its parent
+// keeps its whole client as its clip, where a windowless child there has
+// nothing left to show.
+TEST_F(WinCoreTest, AChildWithAWindowOfItsOwnIsNotCutByItsParent)
+{
+    TestWinControl* parent = MakeCreated();
+    TestWinControl* popup = MakeA<TestWinControl>(parent->GetHandle(), L"popup", RECT{120, 0, 160, 30});
+    TestControl* beside = MakeA<TestControl>(parent->GetHandle(), L"beside", RECT{120, 0, 160, 30});
+    RECT clip = {};
+    CallSlot<RECT*>(popup->Core_(), kGetClipRect, &clip);
+    const RECT whole = {0, 0, 40, 30};
+    EXPECT_TRUE(EqualRect(&clip, &whole));
+    CallSlot<RECT*>(beside->Core_(), kGetClipRect, &clip);
+    EXPECT_TRUE(IsRectEmpty(&clip));
+    // The parent goes first, as the host destroys a subtree: the released
+    // children stay registered with this host, and a parent released after
+    // them would look at them.
+    made.erase(std::remove(made.begin(), made.end(), parent->Control()), made.end());
+    made.push_back(parent->Control());
+}
+
 // A windowed control released before its windowless descendants, as
 // KavioDllFreeMap may do in address order: the descendants give their layers back
 // and forget the window's layer host before it goes, and nothing reaches it after.

@@ -25,6 +25,7 @@
 #include <functional>
 #include <string>
 #include <vector>
+#include "tests/support/Rects.h"
 
 namespace dltest {
 
@@ -145,9 +146,6 @@ protected:
     ListEvents events;
 };
 
-inline bool SameRect(RECT a, RECT b)
-{
-    return EqualRect(&a, &b) != 0;
-}
+using kvltest::SameRect;
 
 } // namespace dltest

@@ -21,6 +21,7 @@
 #include <optional>
 #include <string>
 #include <vector>
+#include "tests/support/Rects.h"
 
 using kvltest::CallSlot;
 using kvltest::TakeCallLog;
@@ -91,10 +92,7 @@ GridProps ColumnsOnly(int columns)
 
 const GridProps kThreeColumns = Grid(kCell, 3, 100, 50);
 
-bool SameRect(RECT a, RECT b)
-{
-    return EqualRect(&a, &b) != 0;
-}
+using kvltest::SameRect;
 
 std::wstring Num(int n)
 {

@@ -18,6 +18,7 @@
 
 #include <functional>
 #include <vector>
+#include "tests/support/Rects.h"
 
 namespace hostlib {
 
@@ -112,9 +113,6 @@ protected:
     Kavio::IUILib* lib = host.UILib();
 };
 
-inline bool SameRect(RECT a, RECT b)
-{
-    return EqualRect(&a, &b) != 0;
-}
+using kvltest::SameRect;
 
 } // namespace hostlib

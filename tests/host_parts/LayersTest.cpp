@@ -356,9 +356,15 @@ TEST_F(Layers, ImageBoxDrawsItsPictureAtOwnOrDisplaySize)
     Draw(first, stretched, 0, 0);
     ExpectRect(ChangedArea(stretched, kWhite), RECT{0, 0, 8, 6});
 
-    // SetImageEx with b = 0 goes back to the picture's own size.
+    // SetImageEx with b = 0 goes back to the picture's own size, and so does SetImage.
     EXPECT_EQ(CallSlot<int>(first, 52, static_cast<int>(reinterpret_cast<INT_PTR>(path.c_str())), 0), 1);
     EXPECT_EQ(CallSlot<int>(first, kGetWidth), 4);
+    CallSlot<void>(first, 30, 1, 8, 6);
+    EXPECT_EQ(CallSlot<int>(first, 52, static_cast<int>(reinterpret_cast<INT_PTR>(path.c_str())), 1), 1);
+    EXPECT_EQ(CallSlot<int>(first, kGetWidth), 8) << "b = 1 keeps the display size";
+    ASSERT_EQ(CallSlot<int>(first, 25, path.c_str()), 1);
+    EXPECT_EQ(CallSlot<int>(first, kGetWidth), 4);
+    EXPECT_EQ(CallSlot<int>(first, kGetHeight), 3);
 
     EXPECT_EQ(CallSlot<int>(first, 25, L"no such picture.bmp"), 0);
     EXPECT_EQ(CallSlot<int>(first, kGetWidth), 0);

@@ -95,6 +95,7 @@ void EngineState::ScriptError(int pageId, const std::wstring& text)
 
 void EngineState::Reset()
 {
+    browserWindows.clear();
     m_failures.clear();
     while (!m_urlMap.empty())
         UnmapUrl(m_urlMap.begin()->first);

@@ -41,6 +41,9 @@ public:
     int liveBrowsers = 0;
     int framesLeftOpen = 0;
     std::wstring lastEvaluation;
+    // Windows that a page's browser object answers for get_HWND instead of the
+    // page's own (ZrSetBrowserWindow).
+    std::map<int, HWND> browserWindows;
 
     void MapUrl(const std::wstring& url, const UrlEntry& entry);
     void UnmapUrl(const std::wstring& url);

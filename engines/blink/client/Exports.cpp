@@ -190,6 +190,19 @@ HWND ZrPageWindow(int page)
     return Fenced([&] { auto p = State().FindPage(page); return p ? p->Window() : HWND(nullptr); }, HWND(nullptr));
 }
 
+void ZrSetBrowserWindow(int page, HWND window)
+{
+    Fenced(
+        [&] {
+            if (window)
+                State().browserWindows[page] = window;
+            else
+                State().browserWindows.erase(page);
+            return 0;
+        },
+        0);
+}
+
 int ZrLaunchCount(int page)
 {
     const PageRecord* record = State().FindRecord(page);

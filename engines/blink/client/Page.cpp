@@ -172,6 +172,8 @@ HRESULT Page::Initialize(HWND parent, const RECT& rect, const std::wstring& url,
     EndProcess();
     ++m_generation;
     m_ready = m_exitHandled = m_quitting = false;
+    // A ping the ended process never answered must not keep the new one from idling.
+    m_pingSent = m_pongSeen = 0;
     m_pageChannel = m_pageWindow = nullptr;
     m_processId = 0;
 
@@ -417,6 +419,12 @@ void Page::Dispatch(QueuedEvent& event)
             }
         break;
     case ZelChannel::EVT_JS_CALL:
+        // The methods are the page host's: once it is gone (its owner may have
+        // freed the callback), calls that were still queued are dropped.
+        if (!m_pageHost) {
+            LogCall(m_objectName.c_str(), L"Dropped(JsMethodCallback)");
+            break;
+        }
         if (in.Get(n) && in.Get(a) && in.Get(b) && n >= 1 && n <= m_methods.size()) {
             const Method method = m_methods[n - 1];
             LogCall(m_objectName.c_str(), L"JsCall(%ls.%ls,%ls,%ls)", method.object.c_str(), method.name.c_str(),

@@ -136,7 +136,9 @@ public:
             HRESULT hr = S_OK;
             if (State().Refuses(m_name.c_str(), "IWebBrowser2::get_HWND", hr))
                 return hr;
-            *out = reinterpret_cast<SHANDLE_PTR>(m_page->Window());
+            const auto answer = State().browserWindows.find(m_page->Id());
+            *out = reinterpret_cast<SHANDLE_PTR>(answer != State().browserWindows.end() ? answer->second
+                                                                                       : m_page->Window());
             return *out ? S_OK : E_FAIL;
         });
     }
