@@ -1,7 +1,9 @@
-// The Blink browser control's ids (component, properties, events, UI events and
-// their bag keys) and its registration, apart from the class so that the
+// The Blink browser control's ids (component, properties, script events,
+// window-state events) and its registration, apart from the class so that the
 // description can be built without the engine headers.
 #pragma once
+
+#include "web/common/WebEvents.h"
 
 namespace Kavio {
 
@@ -17,35 +19,11 @@ enum : unsigned {
     PROP_ZRLINK_WIN_MODE = 0x1100106,         // int: 1 windowed, 0 windowless
     PROP_ZRLINK_FORCE_GROUP_ID = 0x1100107,   // int, -1 not forced
     PROP_ZRLINK_MULTI_PROCESS = 0x1100108,    // int, left in the bag
-
-    // Keys of the event bags besides the type (key 4).
-    WEBKEY_URL = 0x1300101,          // string: URL or title
-    WEBKEY_CAN_GO_BACK = 0x1300114,  // int
-    WEBKEY_CAN_GO_FORWARD = 0x1300115, // int
-    WEBKEY_DOWNLOAD_URL = 0x1300119, // string
-    WEBKEY_FILE_NAME = 0x1300120,    // string
-    WEBKEY_DOWNLOAD_STATUS = 0x1300121, // int
-    // The function name and JSON text of a page call: Qos::WEBKEY_FUNCTION_NAME
-    // and Qos::WEBKEY_JSON_TEXT (web/qos/QosReports.h).
 };
 
-// UI event types.
+// Window-state events of the nearest windowed ancestor; the browser events
+// and their keys are in web/common/WebEvents.h.
 enum : int {
-    UIEVENT_WEB_BEFORE_NAVIGATE = 0x1300100,
-    UIEVENT_WEB_NAVIGATE_FAILED = 0x1300103,
-    UIEVENT_WEB_NAVIGATE_COMPLETE = 0x1300104,
-    UIEVENT_WEB_DOCUMENT_COMPLETE = 0x1300107,
-    UIEVENT_WEB_TITLE_CHANGED = 0x1300108,
-    UIEVENT_WEB_JS_CALL = 0x1300109,         // a page call with a positive "dest"; no script
-    UIEVENT_WEB_CRASH = 0x1300112,
-    UIEVENT_WEB_COMMAND_STATE = 0x1300113,
-    // 0x1300116, the page calls for the host and the monitor report: Qos::UIEVENT_WEB_JS_NOTIFY.
-    UIEVENT_WEB_BEFORE_DOWNLOAD = 0x1300117,
-    UIEVENT_WEB_DOWNLOAD_COMPLETE = 0x1300118,
-    UIEVENT_WEB_IFRAME_BEFORE_NAVIGATE = 0x1300122, // no script
-    // 0x1300123, the page's own report that it loaded: web/pagecommands.
-
-    // Window-state events of the nearest windowed ancestor.
     UIEVENT_WINDOW_MINIMIZED = 0x300105,
     UIEVENT_WINDOW_RESTORED = 0x300106,
     UIEVENT_WINDOW_MAXIMIZED = 0x300107,

@@ -565,11 +565,11 @@ void CZRWebBrowser::HandleCommandStateChange(int command, BOOL enable)
                      command, enable);
     VariableParamHolder bag;
     if (bag) {
-        bag->SetInt(EVENTKEY_TYPE, UIEVENT_WEB_COMMAND_STATE_CHANGE);
-        bag->SetInt(WEBKEY_BACK_ENABLED, m_backEnabled);
-        bag->SetInt(WEBKEY_FORWARD_ENABLED, m_forwardEnabled);
+        bag->SetInt(EVENTKEY_TYPE, UIEVENT_WEB_COMMAND_STATE);
+        bag->SetInt(WEBKEY_CAN_GO_BACK, m_backEnabled);
+        bag->SetInt(WEBKEY_CAN_GO_FORWARD, m_forwardEnabled);
     }
-    FireEvent(UIEVENT_WEB_COMMAND_STATE_CHANGE, bag, TRIDENT_EVENT_COMMAND_STATE_CHANGE, L"oiii", ScriptObject(),
+    FireEvent(UIEVENT_WEB_COMMAND_STATE, bag, TRIDENT_EVENT_COMMAND_STATE_CHANGE, L"oiii", ScriptObject(),
               m_backEnabled, m_forwardEnabled, m_nHandle);
 }
 

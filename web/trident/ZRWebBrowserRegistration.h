@@ -2,6 +2,8 @@
 // class so that the description can be built without the core headers.
 #pragma once
 
+#include "web/common/WebEvents.h"
+
 namespace Kavio {
 
 enum : unsigned {
@@ -11,7 +13,8 @@ enum : unsigned {
     PROP_TRIDENT_HAVE_SCROLL = 0x1100101, // int (described as "bool"), removed
 };
 
-// Script event codes and the UI event types fired with them.
+// Script event codes; the UI event types fired with them and their bags'
+// keys are in web/common/WebEvents.h.
 enum : int {
     TRIDENT_EVENT_BEFORE_NAVIGATE = 42,
     TRIDENT_EVENT_NAVIGATE_FAILED = 43,
@@ -21,24 +24,6 @@ enum : int {
     TRIDENT_EVENT_JS_CALLBACK = 48,
     TRIDENT_EVENT_CRASH = 49,
     TRIDENT_EVENT_COMMAND_STATE_CHANGE = 50,
-
-    UIEVENT_WEB_BEFORE_NAVIGATE = 0x1300100,
-    UIEVENT_WEB_NAVIGATE_FAILED = 0x1300103,
-    UIEVENT_WEB_NAVIGATE_COMPLETE = 0x1300104,
-    UIEVENT_WEB_DOCUMENT_COMPLETE = 0x1300107,
-    UIEVENT_WEB_TITLE_CHANGED = 0x1300108,
-    UIEVENT_WEB_JS_CALL = 0x1300109,
-    UIEVENT_WEB_CRASH = 0x1300112,
-    UIEVENT_WEB_COMMAND_STATE_CHANGE = 0x1300113,
-};
-
-// Keys of the event bags besides the type (4): the URL or title (wide), the
-// page call's function name and JSON text (wide, Qos::WEBKEY_FUNCTION_NAME
-// and Qos::WEBKEY_JSON_TEXT), and the history flags (int).
-enum : unsigned {
-    WEBKEY_URL = 0x1300101,
-    WEBKEY_BACK_ENABLED = 0x1300114,
-    WEBKEY_FORWARD_ENABLED = 0x1300115,
 };
 
 // Adds the Trident browser control's records to the self-description registry.
