@@ -42,8 +42,9 @@ BOOL CChatView::AddChatItem(int type, int key1, int key2, unsigned flags)
 }
 
 // The item is current before its row is laid out: a host handler inside the
-// layout may remove it or clear the list, which ends it being current. A row
-// the engine cannot take (memory ran out) takes the item back out.
+// layout may remove it or clear the list, which ends it being current. Its
+// row goes in at the item's place; a row the engine cannot take (memory ran
+// out) takes the item back out.
 BOOL CChatView::TakeAddedItem(TVIEWBASE* item)
 {
     const int index = m_items.IndexOfItem(item);
@@ -51,16 +52,16 @@ BOOL CChatView::TakeAddedItem(TVIEWBASE* item)
         return FALSE;
     TVIEWBASE* previous = m_pCurrent;
     m_pCurrent = item;
-    bool inserted = false;
+    BOOL inserted = FALSE;
     try {
-        m_list.SetCount(m_items.GetCount()); inserted = true;
+        inserted = m_list.InsertRows(index, 1);
     } catch (const std::bad_alloc&) {
     }
     if (!inserted) {
         m_pCurrent = previous;
         m_items.RemoveItemAt(index);
     }
-    return inserted ? TRUE : FALSE;
+    return inserted;
 }
 
 BOOL CChatView::RemoveItem(int key1, int key2)
@@ -73,7 +74,7 @@ BOOL CChatView::RemoveItem(int key1, int key2)
             return FALSE;
         if (item == m_pCurrent)
             m_pCurrent = nullptr;
-        m_list.SetCount(m_items.GetCount());
+        m_list.RemoveRows(index, 1);
         return TRUE;
     });
 }
@@ -157,11 +158,11 @@ int CChatView::AppendImage(const wchar_t* path, const wchar_t* faceIndex, unsign
     });
 }
 
+// The row's cached height goes and a layout follows (at the end of a running
+// pass or update batch).
 int CChatView::CurrentRowChanged()
 {
-    const int row = m_items.IndexOfItem(m_pCurrent);
-    if (row >= 0)
-    m_list.RefreshPositions();
+    m_list.RemeasureRow(m_items.IndexOfItem(m_pCurrent));
     return 1;
 }
 
@@ -225,7 +226,7 @@ void CChatView::ControlSetProperty(IVariableParam* bag)
     CoreHold hold(m_pLifetime);
     TCustomImpl::ControlSetProperty(bag);
     const wchar_t* images =
-        bag->HasString(PROP_CHAT_SCROLLBAR_IMAGES) ? bag->GetStringPtr(PROP_CHAT_SCROLLBAR_IMAGES) : L"";
+        bag->HasString(PROP_CHAT_SCROLLBAR_IMAGES) ? bag->GetStringPtr(PROP_CHAT_SCROLLBAR_IMAGES) : nullptr;
     int width = kChatScrollBarWidth;
     int step = kChatWheelStep;
     TakeNumber(bag, PROP_CHAT_SCROLLBAR_WIDTH, BagMap::Dword, &width);
