@@ -313,6 +313,25 @@ TEST_F(ChatViewTest, AnAppendedMessageShowsWithoutAnUpdateAroundIt)
     EXPECT_EQ(RectOf(RowView(1)).top, Doc(0).GetContentHeight()) << "the rows below moved down";
 }
 
+// The scroll-bar command takes the list to its newest row, whose bottom
+// meets the view's; each new message followed by the command is the bottom
+// row again.
+TEST_F(ChatViewTest, TheBarCommandKeepsTheNewestMessageAtTheBottom)
+{
+    Make();
+    for (int key = 1; key <= 30; ++key)
+        AddChat(key, 0, Words(key, 3));
+    EXPECT_NE(List().GetLastVisible(), 29) << "the history is longer than the view";
+    view->ScrollBarCommand();
+    EXPECT_EQ(List().GetLastVisible(), 29);
+    EXPECT_EQ(RectOf(RowView(29)).bottom, 200);
+    AddChat(31, 0, Words(31, 30));
+    view->ScrollBarCommand();
+    EXPECT_EQ(List().GetLastVisible(), 30);
+    EXPECT_EQ(RectOf(RowView(30)).bottom, 200);
+    ExpectRowsInStep();
+}
+
 // Flags 1 append a link whose id goes out, 3 too (bit 1 is not the links');
 // 0 plain text, 2 text over the current background colour. Pictures: flags
 // 4 and 0 make picture cells, 1 a face cell, each a link whose parameters
