@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -224,7 +225,9 @@ public:
         Pump();
         committed += Committed() - before;
         marks.push_back(Mark{count, Summary(window), static_cast<double>(committed) / count});
-        std::fprintf(stderr, "chat_view_bench: %s at %d messages\n", Name(), count);
+        const Mark& mark = marks.back();
+        std::fprintf(stderr, "chat_view_bench: %s at %d messages: append %.1f us (p99 %.1f), %.1f bytes/message\n",
+                     Name(), count, mark.append.median, mark.append.p99, mark.bytesPerMessage);
     }
 
     struct Mark {
@@ -425,8 +428,11 @@ void PrintRatio(const char* what, double value, double target)
 
 } // namespace
 
-int wmain()
+// An argument caps the history (10^3 or 10^4 for a quick run); the ratios
+// at 10^5 are then left out.
+int wmain(int argc, wchar_t** argv)
 {
+    const int largest = argc > 1 ? std::max(_wtoi(argv[1]), kMarks[0]) : kMarks[2];
     HMODULE factory = LoadLibraryW(L"KavFact.dll");
     HMODULE library = LoadLibraryW(L"KVLCustom.dll");
     using SetFactoryHandleFn = HMODULE (*)(HMODULE);
@@ -463,6 +469,8 @@ int wmain()
         return 1;
     }
     for (int mark : kMarks) {
+        if (mark > largest)
+            break;
         chat->GrowTo(mark, corpus);
         peer->GrowTo(mark, corpus);
     }
@@ -508,11 +516,14 @@ int wmain()
     const Subject::Mark* chat5 = MarkAt(*chat, 100000);
     const Subject::Mark* peer5 = MarkAt(*peer, 100000);
     std::printf("ratios (medians of this run):\n");
-    PrintRatio("chat view append, 10^5 messages / 10^3 messages", chat5->append.median / chat3->append.median, 1.25);
-    PrintRatio("chat view append / rich edit append, 10^5 messages", chat5->append.median / peer5->append.median,
-               0.2);
-    PrintRatio("chat view bytes per message / rich edit's, 10^5 messages",
-               chat5->bytesPerMessage / peer5->bytesPerMessage, 0.25);
+    if (chat5 && peer5) {
+        PrintRatio("chat view append, 10^5 messages / 10^3 messages", chat5->append.median / chat3->append.median,
+                   1.25);
+        PrintRatio("chat view append / rich edit append, 10^5 messages",
+                   chat5->append.median / peer5->append.median, 0.2);
+        PrintRatio("chat view bytes per message / rich edit's, 10^5 messages",
+                   chat5->bytesPerMessage / peer5->bytesPerMessage, 0.25);
+    }
     PrintRatio("chat view wheel step, bottom / top", wheel[2].median / wheel[0].median, 1.10);
     PrintRatio("chat view live views / (rows on the screen + 8)", static_cast<double>(live) / (onScreen + 8), 1.0);
     peer.reset();
