@@ -8,6 +8,7 @@
 //   0x01F0000C user list, 0x01F0000B water progress, 0x01F00007 popup menu.
 // Each component contributes one registration function (its ComponentRegistrar,
 // then its DescriptionRegistrar; see framework/component/Registrars.h) at its place.
+#include "chat/chatview/ChatViewRegistration.h"
 #include "chat/customview/CustomViewRegistration.h"
 #include "chat/userlist/UserListRegistration.h"
 #include "controls/composelist/ComposeListRegistration.h"
@@ -35,6 +36,7 @@ using ComponentRegistration = void (*)();
 
 constexpr std::initializer_list<ComponentRegistration> kComponentRegistrations = {
     &Kavio::RegisterAnimationMarquee,
+    &Kavio::RegisterChatView,
     &Kavio::RegisterCustomView,
     &Kavio::RegisterComposeList,
     &Kavio::RegisterDraggableList,

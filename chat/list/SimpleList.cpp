@@ -128,7 +128,8 @@ void CSimpleList::SetCount(int count)
 
 BOOL CSimpleList::InsertRows(int index, int count)
 {
-    if (index < 0 || index > GetCount() || count <= 0 || count > INT_MAX - GetCount())
+    const int rows = DeferredCount();
+    if (index < 0 || index > rows || count <= 0 || count > INT_MAX - rows)
         return FALSE;
     if (m_inLayout) {
         Defer(Change{Change::Insert, index, count});
@@ -141,13 +142,27 @@ BOOL CSimpleList::InsertRows(int index, int count)
 
 BOOL CSimpleList::RemoveRows(int index, int count)
 {
-    if (index < 0 || count <= 0 || index >= GetCount() || count > GetCount() - index)
+    const int rows = DeferredCount();
+    if (index < 0 || count <= 0 || index >= rows || count > rows - index)
         return FALSE;
     if (m_inLayout) {
         Defer(Change{Change::Remove, index, count});
         return TRUE;
     }
     Apply(Change{Change::Remove, index, count});
+    RequestLayout();
+    return TRUE;
+}
+
+BOOL CSimpleList::RemeasureRow(int index)
+{
+    if (index < 0 || index >= DeferredCount())
+        return FALSE;
+    if (m_inLayout) {
+        Defer(Change{Change::Remeasure, index, 1});
+        return TRUE;
+    }
+    Apply(Change{Change::Remeasure, index, 1});
     RequestLayout();
     return TRUE;
 }
@@ -371,7 +386,9 @@ void CSimpleList::FixedPass()
         int y = -(pos % h);
         m_pUILib->BeginBatch();
         bool complete = true;
-        for (int i = first; i <= last; ++i) {
+        for (int i = first; i <= last; ++i, y += h) {
+            if (AdapterIndex(i) < 0)
+                continue;
             if (!m_rows[i]->view && !ObtainView(i)) {
                 complete = false;
                 break;
@@ -379,7 +396,6 @@ void CSimpleList::FixedPass()
             RECT rect = {area.left, y, right, y + h};
             m_rows[i]->view->Move(&rect);
             m_rows[i]->view->Show(1);
-            y += h;
         }
         m_pUILib->EndBatch();
         m_firstVisible = first;
@@ -488,9 +504,13 @@ void CSimpleList::MeasuringPass(const RECT& area, Offset offsetSource)
 // Heights below 0 count as 0.
 void CSimpleList::MeasureRows(int width)
 {
+    // A row that a change deferred meanwhile removes keeps what it had.
     auto measure = [&](int row) {
         ItemRect* record = m_rows[row];
-        const int height = std::max(m_pAdapter->GetItemHeight(row, width), 0);
+        const int index = AdapterIndex(row);
+        if (index < 0)
+            return 0;
+        const int height = std::max(m_pAdapter->GetItemHeight(index, width), 0);
         const int old = record->height;
         record->height = height;
         record->width = width;
@@ -622,9 +642,12 @@ void CSimpleList::ParkRowsOutside(int first, int last)
     m_viewLast = first >= 0 ? last : -1;
 }
 
+// A row that a change deferred meanwhile removes is passed over.
 bool CSimpleList::PlaceRows(int first, int last, int offset)
 {
     for (int i = first; i <= last; ++i) {
+        if (AdapterIndex(i) < 0)
+            continue;
         if (!m_rows[i]->view && !ObtainView(i))
             return false;
         RECT rect = RowRect(i, offset);
@@ -657,12 +680,15 @@ void CSimpleList::DropView(const LiveView& live)
 // A view the adapter could not make leaves the recycled view spare again.
 bool CSimpleList::ObtainView(int row)
 {
+    const int index = AdapterIndex(row);
+    if (index < 0)
+        return false;
     IControl* recycled = nullptr;
     if (!m_spareViews.empty()) {
         recycled = m_spareViews.front();
         m_spareViews.pop_front();
     }
-    IControl* view = m_pAdapter->GetView(row, m_hostViewHandle, recycled, m_pUILib);
+    IControl* view = m_pAdapter->GetView(index, m_hostViewHandle, recycled, m_pUILib);
     if (!view) {
         if (recycled)
             ParkView(recycled);
@@ -713,6 +739,53 @@ CSimpleList::LiveView* CSimpleList::FindLive(IControl* view)
 
 // ---- Rows
 
+int CSimpleList::Renumber(const Change& change, int count, int* row)
+{
+    auto removed = [&](int index, int n) {
+        if (row && *row >= index)
+            *row = *row < index + n ? -1 : *row - n;
+        return count - n;
+    };
+    switch (change.kind) {
+    case Change::Count:
+        if (change.count < count)
+            return removed(0, count - change.count);
+        return change.count;
+    case Change::Insert:
+        if (change.index > count || change.count > INT_MAX - count)
+            return count;
+        if (row && *row >= change.index)
+            *row += change.count;
+        return count + change.count;
+    case Change::Remove:
+        if (change.index >= count)
+            return count;
+        return removed(change.index, std::min(change.count, count - change.index));
+    case Change::Remeasure:
+        break;
+    }
+    return count;
+}
+
+int CSimpleList::DeferredCount() const
+{
+    int count = GetCount();
+    for (const Change& change : m_deferred)
+        count = Renumber(change, count, nullptr);
+    return count;
+}
+
+int CSimpleList::AdapterIndex(int row) const
+{
+    int count = GetCount();
+    for (const Change& change : m_deferred) {
+        if (row < 0)
+            break;
+        count = Renumber(change, count, &row);
+    }
+    return row;
+}
+
 void CSimpleList::Defer(const Change& change)
 {
     m_deferred.push_back(change);
@@ -737,7 +810,20 @@ void CSimpleList::Apply(const Change& change)
         if (change.index < count)
             ApplyRemove(change.index, std::min(change.count, count - change.index));
         break;
+    case Change::Remeasure:
+        if (change.index < count)
+            ApplyRemeasure(change.index);
+        break;
     }
+}
+
+// The record forgets its height: the measuring pass asks the adapter again.
+void CSimpleList::ApplyRemeasure(int index)
+{
+    m_rows[index]->width = 0;
+    NoteUnmeasured(index, 1);
+    if (m_viewFirst < 0 || index <= m_viewLast)
+        m_placed = false;
 }
 
 // Capacity comes first and the records next, so that a failure (out of
@@ -1041,7 +1127,9 @@ void CSimpleList::Notify(void (IListAdapter::*notice)(int, IControl*), int row)
 {
     if (!m_pAdapter || row < 0 || row >= GetCount())
         return;
-    (m_pAdapter->*notice)(row, m_rows[row]->view);
+    const int index = AdapterIndex(row);
+    if (index >= 0)
+        (m_pAdapter->*notice)(index, m_rows[row]->view);
 }
 
 // Whole notches only: a partial one scrolls nothing.

@@ -25,8 +25,12 @@
 // Re-entrancy: a layout pass calls the adapter and the host, which may call
 // back. During a pass the row and scroll-bar events are dropped and nested
 // layout requests are refused (a debugger message says so); a row count
-// change, insert or remove is carried out when the pass ends, followed by
-// the layout it asks for, so the rows never change under a running pass.
+// change, insert, removal or remeasure is carried out when the pass ends,
+// followed by the layout it asks for, so the rows never change under a
+// running pass. The owner has changed its data already: until the changes
+// are carried out, the indexes the owner passes and the indexes the adapter
+// is asked with count the rows as they will be after them (a row that such
+// a change removes is neither measured nor given a view meanwhile).
 // The owner's lifetime hold keeps the owner alive while the host calls in.
 //
 // Coordinates: rows are placed in HostView coordinates (the HostView's
@@ -83,6 +87,9 @@ public:
     // then a layout. FALSE for a range outside the rows.
     BOOL InsertRows(int index, int count);
     BOOL RemoveRows(int index, int count);
+    // The row's content changed: its cached height is dropped, so that the
+    // layout that follows asks the adapter for it again. FALSE outside the rows.
+    BOOL RemeasureRow(int index);
 
     void SetCurrentIndex(int index);
     int GetCurrentIndex() const { return m_currentIndex; }
@@ -127,7 +134,7 @@ private:
         int handle;
     };
     struct Change {
-        enum Kind { Count, Insert, Remove } kind;
+        enum Kind { Count, Insert, Remove, Remeasure } kind;
         int index;
         int count;
     };
@@ -191,10 +198,18 @@ private:
     LiveView* FindLive(IControl* view);
 
     // ---- Rows
+    // The row count once the deferred changes are carried out, and the index
+    // the adapter knows the row by meanwhile (-1: a deferred change removes it).
+    int DeferredCount() const;
+    int AdapterIndex(int row) const;
+    // What the change does to `count` rows, as Apply carries it out: the new
+    // count, and `row` (may be null) renumbered, -1 when the change removes it.
+    static int Renumber(const Change& change, int count, int* row);
     void Defer(const Change& change);
     void Apply(const Change& change);
     void ApplyInsert(int index, int count);
     void ApplyRemove(int index, int count);
+    void ApplyRemeasure(int index);
     void NoteUnmeasured(int index, int count);
 
     // ---- Host children and helpers

@@ -1,5 +1,6 @@
 #include "chat/userlist/UserListView.h"
 
+#include "chat/list/ListProperties.h"
 #include "framework/bag/VariableParamHolder.h"
 #include "framework/component/Fence.h"
 #include "framework/component/Registrars.h"
@@ -16,25 +17,6 @@ namespace {
 constexpr unsigned PROP_BACKGROUND = 0x100010;
 constexpr wchar_t kEvenRowBackground[] = L"COLOR:RGB:160,160,160;";
 constexpr wchar_t kOddRowBackground[] = L"COLOR:RGB:255,255,255;";
-
-// A number the bag holds in its `first` map, else in the other numeric one,
-// taken out of the bag.
-enum class Map { Int, Dword };
-
-bool TakeNumber(IVariableParam* bag, unsigned id, Map first, int* out)
-{
-    const bool hasInt = bag->HasInt(id) != 0;
-    const bool hasDword = bag->HasDword(id) != 0;
-    if (hasInt && (first == Map::Int || !hasDword)) {
-        *out = bag->GetInt(id, 1);
-        return true;
-    }
-    if (hasDword) {
-        *out = static_cast<int>(bag->GetDword(id, 1));
-        return true;
-    }
-    return false;
-}
 
 ITextRow* AsTextRow(IControl* control)
 {
@@ -76,11 +58,11 @@ void CUserListView::ControlSetProperty(IVariableParam* bag)
         bag->HasString(PROP_USERLIST_SCROLLBAR_IMAGES) ? bag->GetStringPtr(PROP_USERLIST_SCROLLBAR_IMAGES) : nullptr;
     int width = -1;
     int step = 0;
-    TakeNumber(bag, PROP_USERLIST_SCROLLBAR_WIDTH, Map::Dword, &width);
-    TakeNumber(bag, PROP_USERLIST_SCROLLBAR_STEP, Map::Dword, &step);
+    TakeNumber(bag, PROP_USERLIST_SCROLLBAR_WIDTH, BagMap::Dword, &width);
+    TakeNumber(bag, PROP_USERLIST_SCROLLBAR_STEP, BagMap::Dword, &step);
     m_list.SetScrollBarConfig(images, width, step);
     int floating = 0;
-    if (TakeNumber(bag, PROP_USERLIST_SCROLLBAR_FLOATING, Map::Int, &floating))
+    if (TakeNumber(bag, PROP_USERLIST_SCROLLBAR_FLOATING, BagMap::Int, &floating))
         m_list.SetFloating(floating != 0);
 }
 

@@ -84,6 +84,29 @@ private:
     HGDIOBJ m_prev;
 };
 
+// Narrows a DC's clipping to a rectangle (logical units) for the scope; the
+// DC's saved state, its clipping with it, comes back at the end. A null DC
+// is left alone.
+class ScopedClip {
+public:
+    ScopedClip(HDC dc, const RECT& rect) : m_dc(dc), m_saved(dc ? ::SaveDC(dc) : 0)
+    {
+        if (m_saved)
+            ::IntersectClipRect(dc, rect.left, rect.top, rect.right, rect.bottom);
+    }
+    ~ScopedClip()
+    {
+        if (m_saved)
+            ::RestoreDC(m_dc, m_saved);
+    }
+    ScopedClip(const ScopedClip&) = delete;
+    ScopedClip& operator=(const ScopedClip&) = delete;
+
+private:
+    HDC m_dc;
+    int m_saved;
+};
+
 // A 32-bpp top-down DIB section; bits points at width * height pixels.
 inline UniqueBitmap CreateTopDownDib(HDC dc, int width, int height, void** bits)
 {

@@ -23,8 +23,9 @@ const std::map<std::string, WORD> kExports = {
 
 // The ids the module registers, in the order GetComponentIDs answers; each
 // component adds its id at its place in the registration list.
-const std::vector<int> kRegisteredIds = {0x01F00004, 0x01F0000E, 0x01F0000F, 0x01F00003, 0x01F00002, 0x01F00008,
-                                         0x01F00005, 0x01F00006, 0x01F00009, 0x01F00012, 0x01F00011, 0x01F0000A, 0x01F00001, 0x01F00000, 0x01F0000C,
+const std::vector<int> kRegisteredIds = {0x01F00004, 0x01F0000D, 0x01F0000E, 0x01F0000F, 0x01F00003, 0x01F00002,
+                                         0x01F00008, 0x01F00005, 0x01F00006, 0x01F00009, 0x01F00012, 0x01F00011,
+                                         0x01F0000A, 0x01F00001, 0x01F00000, 0x01F0000C,
                                          0x01F0000B, 0x01F00007};
 
 using GetComponentIDsFn = int (*)(int*, int);

@@ -230,7 +230,8 @@ TEST_F(VariableTest, OnlyANewWidthMeasuresEveryRowAgain)
 
 // The adapter changes the rows from inside a pass: the change waits for the
 // end of the pass, then its layout runs. Nothing is placed from rows that
-// moved under the pass.
+// moved under the pass; meanwhile the adapter is asked with the numbers its
+// rows have after the change (the owner's data changed already).
 TEST_F(VariableTest, RowChangesDuringAPassWaitForItsEnd)
 {
     Attach(RECT{0, 0, 200, 100});
@@ -247,10 +248,11 @@ TEST_F(VariableTest, RowChangesDuringAPassWaitForItsEnd)
     list.SetCount(3);
     EXPECT_EQ(list.GetCount(), 5);
     const auto heights = Take({L"Adapter.GetItemHeight"});
-    // The first pass measured rows 0-2, then the deferred changes: row 3
-    // appended and one inserted at 0; the layout measured those two.
+    // The first pass measured rows 0-2, row 2 as the adapter's row 3 after
+    // the insert at 0; then the deferred changes: row 3 appended and one
+    // inserted at 0; the layout measured those two.
     EXPECT_EQ(heights, (std::vector<std::wstring>{L"Adapter.GetItemHeight(0,200)", L"Adapter.GetItemHeight(1,200)",
-                                                  L"Adapter.GetItemHeight(2,200)", L"Adapter.GetItemHeight(0,200)",
+                                                  L"Adapter.GetItemHeight(3,200)", L"Adapter.GetItemHeight(0,200)",
                                                   L"Adapter.GetItemHeight(4,200)", L"Adapter.GetItemHeight(0,191)",
                                                   L"Adapter.GetItemHeight(1,191)", L"Adapter.GetItemHeight(2,191)",
                                                   L"Adapter.GetItemHeight(3,191)", L"Adapter.GetItemHeight(4,191)"}));
@@ -258,10 +260,15 @@ TEST_F(VariableTest, RowChangesDuringAPassWaitForItsEnd)
     EXPECT_EQ(list.GetLastVisible(), 3);
     EXPECT_EQ(list.GetContentHeight(), 150);
 
-    // Views asked for while a pass places rows: the rows stay put until it ends.
+    // Views asked for while a pass places rows: the rows stay put until it
+    // ends; the removed row 1 gets no view, rows 2 and 3 get the adapter's 0
+    // and 1.
+    once = true;
     adapter.onGetView = [&](int row) {
-        if (row == 0)
+        if (row == 0 && once) {
+            once = false;
             list.RemoveRows(0, 2);
+        }
     };
     list.SetCount(0);
     adapter.onHeight = nullptr;
@@ -269,6 +276,67 @@ TEST_F(VariableTest, RowChangesDuringAPassWaitForItsEnd)
     adapter.onGetView = nullptr;
     EXPECT_EQ(list.GetCount(), 2);
     EXPECT_EQ(ShownRowViews().size(), 2u);
+    EXPECT_EQ(Count(Take({L"Adapter.GetView"}), L"Adapter.GetView(1,"), 1);
+}
+
+// A row whose content changed is measured again, alone, and the rows below
+// it move; inside a pass the remeasure waits for the pass's end.
+TEST_F(VariableTest, ARemeasuredRowIsAskedForItsHeightAgain)
+{
+    adapter.heights = {20, 20, 20};
+    Attach(RECT{0, 0, 200, 300});
+    list.SetCount(3);
+    const int last = ViewOf(2);
+    Take();
+    adapter.heights[1] = 50;
+    ASSERT_TRUE(list.RemeasureRow(1));
+    EXPECT_EQ(Take({L"Adapter.GetItemHeight"}), (std::vector<std::wstring>{L"Adapter.GetItemHeight(1,200)"}));
+    EXPECT_EQ(list.GetContentHeight(), 90);
+    EXPECT_EQ(RectOf(last).top, 70);
+    EXPECT_FALSE(list.RemeasureRow(-1));
+    EXPECT_FALSE(list.RemeasureRow(3));
+
+    adapter.heights = {20, 50, 40};
+    bool once = true;
+    adapter.onHeight = [&](int row) {
+        if (row == 0 && once) {
+            once = false;
+            EXPECT_TRUE(list.RemeasureRow(2));
+        }
+    };
+    RECT wider = {0, 0, 250, 300};
+    list.SetRect(&wider);
+    adapter.onHeight = nullptr;
+    EXPECT_EQ(Take({L"Adapter.GetItemHeight"}),
+              (std::vector<std::wstring>{L"Adapter.GetItemHeight(0,250)", L"Adapter.GetItemHeight(1,250)",
+                                         L"Adapter.GetItemHeight(2,250)", L"Adapter.GetItemHeight(2,250)"}));
+    EXPECT_EQ(list.GetContentHeight(), 110);
+}
+
+// Changes made one after another inside a pass are checked against the rows
+// the changes before them leave: two appends, a removal of the second and a
+// remeasure of the first are all taken.
+TEST_F(VariableTest, ChangesInsideAPassCountTheRowsTheChangesBeforeThemLeave)
+{
+    Attach(RECT{0, 0, 200, 300});
+    bool once = true;
+    adapter.onHeight = [&](int row) {
+        if (row == 0 && once) {
+            once = false;
+            EXPECT_TRUE(list.InsertRows(3, 1));
+            EXPECT_TRUE(list.InsertRows(4, 1));
+            EXPECT_FALSE(list.InsertRows(6, 1));
+            EXPECT_TRUE(list.RemoveRows(4, 1));
+            EXPECT_FALSE(list.RemoveRows(4, 1));
+            EXPECT_TRUE(list.RemeasureRow(3));
+            EXPECT_EQ(list.GetCount(), 3) << "not yet";
+        }
+    };
+    list.SetCount(3);
+    adapter.onHeight = nullptr;
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(list.GetContentHeight(), 120);
+    EXPECT_EQ(ShownRowViews().size(), 4u);
 }
 
 // A layout asked for while a pass runs is refused with the debugger message.
