@@ -75,6 +75,10 @@ BOOL CChatView::TakeAddedItem(TVIEWBASE* item)
     if (index < 0)
         return FALSE;
     TVIEWBASE* previous = m_pCurrent;
+    // Appends go to the new item from now on: the one before gives back
+    // the room its buffers grew ahead of its content.
+    if (CRichText* document = CurrentDocument())
+        document->Compact();
     m_pCurrent = item;
     BOOL inserted = FALSE;
     try {
