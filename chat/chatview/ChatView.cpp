@@ -16,6 +16,28 @@ namespace {
 
 constexpr int32_t kTextLinkType = 5;
 
+// Holds the host's repaint while one call changes the rows: the layout
+// pass, the bar and the redraw it asks for make one paint together, when
+// the call ends, instead of one each.
+class RepaintBatch {
+public:
+    explicit RepaintBatch(IUILib* lib) : m_lib(lib)
+    {
+        if (m_lib)
+            m_lib->BeginBatch();
+    }
+    ~RepaintBatch()
+    {
+        if (m_lib)
+            m_lib->EndBatch();
+    }
+    RepaintBatch(const RepaintBatch&) = delete;
+    RepaintBatch& operator=(const RepaintBatch&) = delete;
+
+private:
+    IUILib* m_lib;
+};
+
 } // namespace
 
 CChatView::CChatView()
@@ -29,6 +51,7 @@ BOOL CChatView::AddCustomItem(const wchar_t* layoutNode, int key1, int key2, uns
 {
     return Fenced(ReportSite(), L"AddCustomItem", FALSE, [&] {
         CoreHold hold(m_pLifetime);
+        RepaintBatch batch(UILib());
         return TakeAddedItem(m_items.AddCustomItem(layoutNode, key1, key2, flags));
     });
 }
@@ -37,6 +60,7 @@ BOOL CChatView::AddChatItem(int type, int key1, int key2, unsigned flags)
 {
     return Fenced(ReportSite(), L"AddChatItem", FALSE, [&] {
         CoreHold hold(m_pLifetime);
+        RepaintBatch batch(UILib());
         return TakeAddedItem(m_items.AddChatItem(type, key1, key2, flags));
     });
 }
@@ -51,6 +75,10 @@ BOOL CChatView::TakeAddedItem(TVIEWBASE* item)
     if (index < 0)
         return FALSE;
     TVIEWBASE* previous = m_pCurrent;
+    // Appends go to the new item from now on: the one before gives back
+    // the room its buffers grew ahead of its content.
+    if (CRichText* document = CurrentDocument())
+        document->Compact();
     m_pCurrent = item;
     BOOL inserted = FALSE;
     try {
@@ -68,6 +96,7 @@ BOOL CChatView::RemoveItem(int key1, int key2)
 {
     return Fenced(ReportSite(), L"RemoveItem", FALSE, [&] {
         CoreHold hold(m_pLifetime);
+        RepaintBatch batch(UILib());
         const int index = m_items.IndexOf(key1, key2);
         TVIEWBASE* item = m_items.ItemAt(index);
         if (!item || !m_items.RemoveItemAt(index))
@@ -88,6 +117,7 @@ int CChatView::Clear()
 {
     return Fenced(ReportSite(), L"Clear", 0, [&] {
         CoreHold hold(m_pLifetime);
+        RepaintBatch batch(UILib());
         m_items.Clear();
         m_pCurrent = nullptr;
         m_list.SetCount(0);
@@ -120,6 +150,7 @@ int CChatView::AppendText(const wchar_t* text, unsigned flags, int* linkId)
 {
     return Fenced(ReportSite(), L"AppendText", 0, [&] {
         CoreHold hold(m_pLifetime);
+        RepaintBatch batch(UILib());
         CRichText* document = CurrentDocument();
         if (!document)
             return 0;
@@ -145,6 +176,7 @@ int CChatView::AppendImage(const wchar_t* path, const wchar_t* faceIndex, unsign
 {
     return Fenced(ReportSite(), L"AppendImage", 0, [&] {
         CoreHold hold(m_pLifetime);
+        RepaintBatch batch(UILib());
         CRichText* document = CurrentDocument();
         if (!document)
             return 0;
@@ -185,6 +217,7 @@ void CChatView::EndItemUpdate()
 {
     Fenced(ReportSite(), L"EndItemUpdate", [&] {
         CoreHold hold(m_pLifetime);
+        RepaintBatch batch(UILib());
         m_list.EndUpdate();
     });
 }
@@ -193,6 +226,7 @@ void CChatView::ScrollBarCommand()
 {
     Fenced(ReportSite(), L"ScrollBarCommand", [&] {
         CoreHold hold(m_pLifetime);
+        RepaintBatch batch(UILib());
         m_list.ScrollBarCommand();
     });
 }

@@ -114,6 +114,26 @@ public:
             Init();
     }
 
+    // Gives back the room beyond the records (all of it when there are
+    // none); when memory runs out the array keeps its buffer.
+    void Compact()
+    {
+        if (m_used == m_capacity)
+            return;
+        if (m_count == 0) {
+            Init();
+            return;
+        }
+        uint8_t* fitted = new (std::nothrow) uint8_t[m_used];
+        if (!fitted)
+            return;
+        std::memcpy(fitted, m_buffer, m_used);
+        delete[] m_buffer;
+        m_buffer = fitted;
+        m_capacity = m_used;
+        m_end = m_buffer + m_used;
+    }
+
     T* At(int index) const
     {
         if (index < 0 || index >= m_count)

@@ -414,6 +414,12 @@ BOOL CRichText::DeleteLink(int32_t linkId)
     return TRUE;
 }
 
+void CRichText::Compact()
+{
+    m_cells.Compact();
+    m_lines.Compact();
+}
+
 void CRichText::Clear()
 {
     m_cells.Clear(false);

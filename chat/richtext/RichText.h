@@ -202,6 +202,9 @@ public:
     BOOL Unlink(int32_t linkId);
     BOOL DeleteLink(int32_t linkId);
     void Clear();
+    // The cell and line buffers give back the room beyond what they hold
+    // (for a document that is not expected to grow soon); nothing else changes.
+    void Compact();
 
     // Operations: update lock. EndUpdate runs a layout left pending.
     void BeginUpdate() { m_updateLock = TRUE; }
