@@ -175,3 +175,29 @@ TEST(RichRecordArray, AFailedAllocationLeavesTheArrayUnchanged)
     EXPECT_EQ(1, array.Append(Rec{100, 0}));
     EXPECT_EQ(9, array.Count());
 }
+
+// Compact gives back the room past the records and keeps every record; an
+// empty array lets its whole buffer go; without memory the buffer stays.
+TEST(RichRecordArray, CompactKeepsTheRecordsAndGivesBackTheRest)
+{
+    RichRecordArray<Rec> array;
+    Fill(array, 9); // grown to room for 16
+    ASSERT_GT(array.CapacityBytes(), 9 * sizeof(Rec));
+
+    g_failAllocations = true;
+    array.Compact();
+    g_failAllocations = false;
+    EXPECT_GT(array.CapacityBytes(), 9 * sizeof(Rec)) << "kept without memory";
+
+    array.Compact();
+    EXPECT_EQ(9 * sizeof(Rec), array.CapacityBytes());
+    EXPECT_EQ((std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8}), Keys(array));
+    EXPECT_EQ(80, array.At(8)->value);
+    EXPECT_EQ(1, array.Append(Rec{9, 90})) << "grows again after compacting";
+    EXPECT_EQ(9, array.Last()->key);
+
+    array.Clear(false);
+    array.Compact();
+    EXPECT_EQ(0u, array.CapacityBytes());
+    EXPECT_EQ(1, array.Append(Rec{1, 10}));
+}
