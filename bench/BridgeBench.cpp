@@ -14,6 +14,7 @@
 // carries the call's text and the answer's text (WM_COPYDATA to a window of
 // the same thread, twice), and the message loop's own idle check of a tick
 // (PeekMessageW on an empty queue).
+#include "bench/Measure.h"
 #include "host/services/HostServices.h"
 #include "web/blink/JsBridge.h"
 
@@ -32,24 +33,7 @@ constexpr int kScans = 2000;
 constexpr int kRounds = 7;
 constexpr int kPendings[] = {1, 100, 10000};
 
-class Clock {
-public:
-    Clock()
-    {
-        QueryPerformanceFrequency(&m_frequency);
-        QueryPerformanceCounter(&m_start);
-    }
-    double Microseconds() const
-    {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        return static_cast<double>(now.QuadPart - m_start.QuadPart) * 1e6 / static_cast<double>(m_frequency.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER m_frequency;
-    LARGE_INTEGER m_start;
-};
+using Bench::Clock;
 
 // The host's logger, taking and dropping every line.
 class DroppingLogger final : public Kavio::IHostLogger {

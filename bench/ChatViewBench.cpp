@@ -23,6 +23,7 @@
 // and the bottom of the history, in rounds, and its live views are counted
 // against the rows one screen shows. The ratios the targets are stated in
 // close the table.
+#include "bench/Measure.h"
 #include "host/log/CallLog.h"
 #include "host/ui/Host.h"
 #include "host/ui/HostBag.h"
@@ -61,58 +62,11 @@ constexpr int kUnmeasured = 4;
 // Messages before the corpus repeats: a whole number of picture cycles.
 constexpr int kCorpus = kPictureEvery * kPictures * 20;
 
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
-
-// Private committed memory of the process, in bytes.
-long long Committed()
-{
-    long long total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (const BYTE* address = nullptr; VirtualQuery(address, &info, sizeof info) == sizeof info;) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
-            total += static_cast<long long>(info.RegionSize);
-        const BYTE* next = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize;
-        if (next <= address)
-            break;
-        address = next;
-    }
-    return total;
-}
-
-struct Times {
-    double median = 0;
-    double p99 = 0;
-};
-
-Times Summary(std::vector<double> samples)
-{
-    Times t;
-    if (samples.empty())
-        return t;
-    std::sort(samples.begin(), samples.end());
-    t.median = samples[samples.size() / 2];
-    t.p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-    return t;
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using Bench::Committed;
+using Bench::Now;
+using Bench::Pump;
+using Bench::Summary;
+using Bench::Times;
 
 void PlaceWindow(HWND window)
 {

@@ -18,6 +18,7 @@
 #include "web/recordlog/RecordLogger.h"
 
 #include "bench/ImportHook.h"
+#include "bench/Measure.h"
 #include "web/recordlog/RecordLogFormat.h"
 
 #include <windows.h>
@@ -112,24 +113,7 @@ void operator delete[](void* block, const std::nothrow_t&) noexcept
 
 namespace {
 
-class Clock {
-public:
-    Clock()
-    {
-        QueryPerformanceFrequency(&m_frequency);
-        QueryPerformanceCounter(&m_start);
-    }
-    double Microseconds() const
-    {
-        LARGE_INTEGER now;
-        QueryPerformanceCounter(&now);
-        return static_cast<double>(now.QuadPart - m_start.QuadPart) * 1e6 / static_cast<double>(m_frequency.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER m_frequency;
-    LARGE_INTEGER m_start;
-};
+using Bench::Clock;
 
 struct PageRecord {
     std::wstring tag;

@@ -9,6 +9,7 @@
 #include "chat/richtext/RichText.h"
 
 #include "bench/ImportHook.h"
+#include "bench/Measure.h"
 #include "host/ui/Canvas.h"
 #include "platform/gdi/GdiHandles.h"
 #include "tests/imaging/ImageFiles.h"
@@ -74,24 +75,7 @@ public:
     long texts = 0;
 };
 
-class Clock {
-public:
-    Clock()
-    {
-        ::QueryPerformanceFrequency(&m_frequency);
-        ::QueryPerformanceCounter(&m_start);
-    }
-    double Microseconds() const
-    {
-        LARGE_INTEGER now;
-        ::QueryPerformanceCounter(&now);
-        return static_cast<double>(now.QuadPart - m_start.QuadPart) * 1e6 / static_cast<double>(m_frequency.QuadPart);
-    }
-
-private:
-    LARGE_INTEGER m_frequency;
-    LARGE_INTEGER m_start;
-};
+using Bench::Clock;
 
 // One piece of a message, appended as the chat view appends it.
 struct Piece {

@@ -17,6 +17,7 @@
 // and p99 of 300 steps, the median append, the views made and alive, the
 // bytes of committed memory per row (0 when the rows fit memory the process
 // had committed already), and the ratios the targets are stated in.
+#include "bench/Measure.h"
 #include "chat/list/SimpleList.h"
 #include "host/factory/KavFactControl.h"
 #include "host/log/CallLog.h"
@@ -56,58 +57,11 @@ constexpr int kMaxVariable = 120;
 constexpr unsigned kUserListId = 0x01F0000C;
 constexpr int kClearEvery = 2000;
 
-double Now()
-{
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER counter;
-    QueryPerformanceCounter(&counter);
-    return static_cast<double>(counter.QuadPart) * 1e6 / static_cast<double>(frequency.QuadPart);
-}
-
-// Private committed memory of the process, in bytes.
-long long Committed()
-{
-    long long total = 0;
-    MEMORY_BASIC_INFORMATION info;
-    for (const BYTE* address = nullptr; VirtualQuery(address, &info, sizeof info) == sizeof info;) {
-        if (info.State == MEM_COMMIT && info.Type == MEM_PRIVATE)
-            total += static_cast<long long>(info.RegionSize);
-        const BYTE* next = static_cast<const BYTE*>(info.BaseAddress) + info.RegionSize;
-        if (next <= address)
-            break;
-        address = next;
-    }
-    return total;
-}
-
-struct Times {
-    double median = 0;
-    double p99 = 0;
-};
-
-Times Summary(std::vector<double> samples)
-{
-    Times t;
-    if (samples.empty())
-        return t;
-    std::sort(samples.begin(), samples.end());
-    t.median = samples[samples.size() / 2];
-    t.p99 = samples[std::min(samples.size() - 1, samples.size() * 99 / 100)];
-    return t;
-}
-
-void Pump()
-{
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-        TranslateMessage(&msg);
-        DispatchMessageW(&msg);
-    }
-}
+using Bench::Committed;
+using Bench::Now;
+using Bench::Pump;
+using Bench::Summary;
+using Bench::Times;
 
 
 // The stand-in's call log grows with every host call; the bench empties it
