@@ -217,7 +217,7 @@ void CComposeList::UpdateTotalHeight()
 // rectangle it gets. Every expandable item reports its state on every layout.
 bool CComposeList::LayoutItems()
 {
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     const int width = own.right - own.left;
     const int height = own.bottom - own.top;
     m_nOffset = std::min(std::max(m_nOffset, ClampToInt(std::int64_t{height} - m_nTotalHeight)), 0);
@@ -277,7 +277,7 @@ void CComposeList::UpdateScrollBar(bool zeroPosition)
 {
     if (!m_pScrollBar || !m_pUILibInfo)
         return;
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     const int position = zeroPosition ? 0 : ListScroll::BarPosition(m_nOffset, m_settings.thumbStep);
     if (ListScroll::PlaceScrollBar(m_pScrollBar, own.right - own.left, own.bottom - own.top, m_nTotalHeight,
                                    position, m_settings.thumbStep, m_settings.scrollBarWidth, kNoMargin)
@@ -374,12 +374,6 @@ ILayer* CComposeList::BackgroundLayer() const
     return background ? static_cast<ILayer*>(background) : nullptr;
 }
 
-RECT CComposeList::OwnRect()
-{
-    RECT r = {};
-    GetRect(&r, 0);
-    return r;
-}
 
 bool CComposeList::StillHosted()
 {

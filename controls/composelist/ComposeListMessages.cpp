@@ -121,7 +121,7 @@ void CComposeList::OnThumbPosChanged(int position)
 // The bar shows again at the first mouse move after the pointer left the list.
 void CComposeList::BarCheck()
 {
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     ListScroll::ShowBarAgain(m_pScrollBar, &m_bBarCheckPending, own.bottom - own.top, m_nTotalHeight);
 }
 
@@ -144,7 +144,7 @@ void CComposeList::OnMouseLeave()
             m_pScrollBar->Show(FALSE);
         return;
     }
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     const HWND barWindow = m_pScrollBar->GetHWND();
     if (barWindow && WindowFromPoint(cursor) == barWindow && !visible && own.bottom - own.top < m_nTotalHeight) {
         m_pScrollBar->BringToTop();
@@ -182,7 +182,7 @@ void CComposeList::OnChildAutoScroll(int top, int bottom)
         return;
     const RECT titleRect = ListScroll::RectOf(title);
     const RECT panelRect = ListScroll::RectOf(panel);
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     if (top + panelRect.top < titleRect.bottom && !m_autoScroll.Up())
         StartAutoScroll(true);
     if (own.bottom - own.top < bottom + panelRect.top && !m_autoScroll.Down())

@@ -315,7 +315,7 @@ void CDraggableList::Relayout()
         IUILib* lib = Lib();
         if (!lib)
             return;
-        const RECT own = OwnRect();
+        const RECT own = ListScroll::RectOf(this);
         const int width = own.right - own.left;
         const int height = own.bottom - own.top;
         m_nOffset = ListScroll::ClampOffset(m_nOffset, height, m_nTotalHeight);
@@ -365,7 +365,7 @@ void CDraggableList::UpdateScrollBar()
 {
     if (!m_pScrollBar || !m_pUILibInfo)
         return;
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     const bool overflows = ListScroll::PlaceScrollBar(
         m_pScrollBar, own.right - own.left, own.bottom - own.top, m_nTotalHeight,
         ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), m_settings.thumbStep, m_settings.scrollBarWidth,
@@ -468,12 +468,6 @@ void CDraggableList::FireDragEnd()
 
 // ---- Helpers
 
-RECT CDraggableList::OwnRect()
-{
-    RECT r = {};
-    GetRect(&r, 0);
-    return r;
-}
 
 // The host destroys the list's children before the list itself, and forgets
 // the list's handle at once, even while a hold defers the list's release.
@@ -522,7 +516,7 @@ void CDraggableList::CreateMask()
     wchar_t name[kNameChars + 16] = {};
     m_pUILibInfo->LayerManager->GetName(m_nHandle, name, kNameChars);
     wcscat(name, kMaskSuffix);
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     int handle = 0;
     {
         VariableParamHolder bag;

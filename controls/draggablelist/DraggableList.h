@@ -152,7 +152,6 @@ private:
 
     // ---- Helpers
     IUILib* Lib() const { return m_pUILibInfo ? m_pUILibInfo->UILib : nullptr; }
-    RECT OwnRect();
     bool StillHosted();
     // A script event: a fresh bag with the type, "oi" (script object, own handle).
     void FireScriptEvent(int eventType, int code);

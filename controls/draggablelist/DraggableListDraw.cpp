@@ -20,7 +20,7 @@ void CDraggableList::ControlDraw(IUICanvas* surface, int x, int y)
         item->Draw(surface, x + r.left, y + r.top);
     }
     if (m_pScrollBar) {
-        const RECT own = OwnRect();
+        const RECT own = ListScroll::RectOf(this);
         m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_settings.scrollBarWidth, y);
     }
 }

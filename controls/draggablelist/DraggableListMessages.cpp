@@ -150,7 +150,7 @@ void CDraggableList::OnThumbPosChanged(int position)
 // The bar shows again at the first mouse move after the pointer left the list.
 void CDraggableList::BarCheck()
 {
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     ListScroll::ShowBarAgain(m_pScrollBar, &m_bBarCheckPending, own.bottom - own.top, m_nTotalHeight);
 }
 
@@ -170,7 +170,7 @@ void CDraggableList::OnScopeMouseLeave()
             m_pScrollBar->Show(FALSE);
         return;
     }
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     const HWND barWindow = m_pScrollBar->GetHWND();
     if (barWindow && WindowFromPoint(cursor) == barWindow && !visible && own.bottom - own.top < m_nTotalHeight) {
         m_pScrollBar->BringToTop();
@@ -265,7 +265,7 @@ void CDraggableList::FollowCursor(POINT point)
     IControl* item = lib ? lib->GetControl(GetItemID(static_cast<unsigned>(m_nSourceIndex))) : nullptr;
     if (!item)
         return;
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     const int height = own.bottom - own.top;
     RECT r = ListScroll::RectOf(item);
     const int itemHeight = r.bottom - r.top;
@@ -303,7 +303,7 @@ bool CDraggableList::FollowInAutoSize(POINT point)
     r.bottom = point.y + itemHeight / 2;
     item->Move(&r);
     item->BringToTop();
-    const int listTop = OwnRect().top;
+    const int listTop = ListScroll::RectOf(this).top;
     VariableParamHolder bag;
     if (bag) {
         bag->SetInt(DL_KEY_DRAG_TOP, r.top + listTop);

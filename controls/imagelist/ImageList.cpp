@@ -162,7 +162,7 @@ void CImageList::Relayout()
     IUILib* lib = Lib();
     if (!lib)
         return;
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     const int height = own.bottom - own.top;
     m_nOffset = ListScroll::ClampOffset(m_nOffset, height, m_nTotalHeight);
     int y = m_nOffset;
@@ -188,7 +188,7 @@ void CImageList::UpdateScrollBar()
 {
     if (!m_pScrollBar || !Lib())
         return;
-    const RECT own = OwnRect();
+    const RECT own = ListScroll::RectOf(this);
     if (ListScroll::PlaceScrollBar(m_pScrollBar, own.right - own.left, own.bottom - own.top, m_nTotalHeight,
                                    ListScroll::BarPosition(m_nOffset, m_settings.thumbStep), m_settings.thumbStep,
                                    m_settings.scrollBarWidth, kBarMargin))
@@ -221,7 +221,7 @@ void CImageList::ControlDraw(IUICanvas* surface, int x, int y)
         }
     }
     if (m_pScrollBar) {
-        const RECT own = OwnRect();
+        const RECT own = ListScroll::RectOf(this);
         m_pScrollBar->Draw(surface, x + (own.right - own.left) - m_settings.scrollBarWidth, y);
     }
 }
@@ -316,12 +316,6 @@ ILayer* CImageList::BackgroundLayer() const
     return background ? static_cast<ILayer*>(background) : nullptr;
 }
 
-RECT CImageList::OwnRect()
-{
-    RECT r = {};
-    GetRect(&r, 0);
-    return r;
-}
 
 bool CImageList::StillHosted()
 {

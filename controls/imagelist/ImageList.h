@@ -117,7 +117,6 @@ private:
     // ---- Helpers
     IUILib* Lib() const { return m_pUILibInfo ? m_pUILibInfo->UILib : nullptr; }
     ILayer* BackgroundLayer() const;
-    RECT OwnRect();
     bool StillHosted();
 
     TKavioPtr<IMultiStateBGLayer, 1> m_pBackground;
